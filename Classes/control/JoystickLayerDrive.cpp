@@ -94,6 +94,15 @@ void JoystickLayer::onEnter() {
         routeEnded(t, e, true);
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    // A controller linked again knows no tilt mode: tilt steering asks for it as on entry.
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        engine::EventListenerCustom::create(BlueService::eventName(LinkEvent::DeviceShakeHandle),
+                                            [this](engine::EventCustom*) {
+                                                if (m_isRockerMode) return;
+                                                link()->SwitchState(kTiltMode);
+                                                link()->SwitchState(kTiltMode);
+                                            }),
+        this);
     StatisDataManager::getInstance()->setjoystickLayer(this);
     m_entryTime = link()->getIsShakeHands() ? engine::Clock::wallClockMillis() / 1000 : -1;
 }
