@@ -95,6 +95,9 @@ public:
     // Where the panels of states 8 and 49 go on the running scene.
     static constexpr int kPanelMaskZOrder = 9999;
     static constexpr int kPanelZOrder = 10000;
+    // Raised by the launch handler as the app goes to the background, before the robot is
+    // stopped: a screen puts back at rest what would show the robot still driving.
+    static constexpr const char* kEnterBackgroundEvent = "appEnterBackground";
 
     static GameSceneManager* getInstance();
     // Ends the instance; the next getInstance makes a fresh one (tests start each case afresh).

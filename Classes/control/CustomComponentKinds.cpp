@@ -190,6 +190,7 @@ bool ComponentPad::onTouchBegan(engine::Touch* touch, engine::Event*) {
     const engine::Vec2 point = pointOf(touch);
     if (!insideArea(point) || !checkBlueToothConnect()) return false;
     touching = true;
+    mTouchId = touch->getId();
     mCurTouchBtn = isFourDir() ? getTouchDirButton(point) : firstButtonAt(point);
     if (mCurTouchBtn) {
         play(kPadSound);
@@ -200,6 +201,7 @@ bool ComponentPad::onTouchBegan(engine::Touch* touch, engine::Event*) {
 }
 
 void ComponentPad::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    if (touch->getId() != mTouchId) return;  // a finger let go of, still on the glass
     const engine::Vec2 point = pointOf(touch);
     engine::ui::Button* button = nullptr;
     if (isFourDir())
@@ -217,10 +219,15 @@ void ComponentPad::onTouchMoved(engine::Touch* touch, engine::Event*) {
     if (isFourDir()) resetBallPos(mCurTouchBtn, point);
 }
 
-void ComponentPad::onTouchEnded(engine::Touch*, engine::Event*) {
+void ComponentPad::onTouchEnded(engine::Touch* touch, engine::Event*) {
+    if (touch->getId() == mTouchId) letGo();
+}
+
+void ComponentPad::letGo() {
     release();
     mIsTouching = false;
     mIsOnTouch = false;
+    mTouchId = kNoTouch;
     if (isFourDir()) resetBallPos(nullptr, engine::Vec2());
 }
 
@@ -283,7 +290,10 @@ void ComponentSlider::sliderEvent(int event) {
             if (mRow->car) mIsOnTouch = true;
             if (checkBlueToothConnect()) AudioCache::getInstance()->playEffect(kClickSound, false, false);
             break;
+        // A cancelled touch (the app going to the background) lets go as a lifted finger does;
+        // the servo would otherwise stay held and keep the screen's buttons locked.
         case Event::ON_SLIDEBALL_UP:
+        case Event::ON_SLIDEBALL_CANCEL:
             if (mRow->car) mIsOnTouch = false;
             if (data->rudder_auto_back) {
                 const int centre = min + (max - min) / 2;

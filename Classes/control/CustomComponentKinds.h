@@ -33,6 +33,9 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    // Lets go of the held button as a cancelled touch does (its motors stop, one send) and stops
+    // following the finger: only a new press drives again.
+    void letGo();
     // Four-direction pad: the button of the point's sector, when the point is on it.
     engine::ui::Button* getTouchDirButton(const engine::Vec2& point) const;
     void resetBallPos(engine::ui::Button* button, const engine::Vec2& point);
@@ -57,6 +60,8 @@ private:
     std::vector<engine::ui::Button*> mDirButtonVec;
     engine::ui::Button* mCurTouchBtn = nullptr;
     bool mIsTouching = false;
+    int mTouchId = kNoTouch;  // the finger the pad follows
+    static constexpr int kNoTouch = -1;
     engine::Node* mBall = nullptr;
 };
 

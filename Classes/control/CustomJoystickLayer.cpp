@@ -5,8 +5,11 @@
 #include "app/GameSceneManager.h"
 #include "config/ConfigDataManager.h"
 #include "control/AllInstructionScene.h"
+#include "control/CustomComponentKinds.h"
 #include "control/CustomJoystickGuideLayer.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerCustom.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
@@ -88,7 +91,20 @@ bool CustomJoystickLayer::init() {
     updateUI();
     createComponentByJson();
     schedule([this](float) { lockButtons(); }, kLockKey);
+    // A pad held while the link drops or the app goes to the background would drive the robot
+    // again by itself: it lets go, and only a new press drives.
+    for (const char* event : {BlueService::eventName(LinkEvent::DeviceAllDisconnected),
+                              GameSceneManager::kEnterBackgroundEvent}) {
+        getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            engine::EventListenerCustom::create(event, [this](engine::EventCustom*) { letGoOfPads(); }),
+            this);
+    }
     return true;
+}
+
+void CustomJoystickLayer::letGoOfPads() {
+    for (gf::CustomComponentBase* component : std::vector<gf::CustomComponentBase*>(mComponentVec))
+        if (auto* pad = dynamic_cast<gf::ComponentPad*>(component)) pad->letGo();
 }
 
 void CustomJoystickLayer::resetUIPos() {

@@ -94,6 +94,17 @@ void JoystickLayer::onEnter() {
         routeEnded(t, e, true);
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    // A controller linked again knows no tilt mode: chosen tilt steering (its ring shows from
+    // the tilt button on) asks for it as on entry.
+    auto askTiltAgain = [this](engine::EventCustom*) {
+        if (m_isRockerMode || !m_tiltRing->isVisible()) return;
+        link()->SwitchState(kTiltMode);
+        link()->SwitchState(kTiltMode);
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        engine::EventListenerCustom::create(BlueService::eventName(LinkEvent::DeviceShakeHandle),
+                                            askTiltAgain),
+        this);
     StatisDataManager::getInstance()->setjoystickLayer(this);
     m_entryTime = link()->getIsShakeHands() ? engine::Clock::wallClockMillis() / 1000 : -1;
 }

@@ -101,6 +101,11 @@ void SuvsCarLayer::onEnter() {
         BlueService::eventName(LinkEvent::DeviceSpeedInfo1),
         [this](engine::EventCustom* event) { Application_UpdateResultCallFunc(event); });
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(speed, this);
+    // The app stops the car as it goes to the background; a cruising lever must not go on
+    // showing speed after it comes back. Cruise itself stays chosen.
+    auto* background = engine::EventListenerCustom::create(
+        GameSceneManager::kEnterBackgroundEvent, [this](engine::EventCustom*) { showThrottleAtRest(); });
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(background, this);
 }
 
 void SuvsCarLayer::onEnterTransitionDidFinish() { engine::Layer::onEnterTransitionDidFinish(); }

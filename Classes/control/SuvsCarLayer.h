@@ -103,6 +103,8 @@ private:
     void startTouched(engine::ui::Widget::TouchEventType type);
     void leverTouched(engine::ui::Widget::TouchEventType type);
     void resetThrottle();
+    // The lever, bar, needle and direction marks at rest; nothing is sent.
+    void showThrottleAtRest();
     void tiltClicked();
     void cruiseClicked();
     void sendSteering(float angle);

@@ -202,8 +202,12 @@ void SuvsCarLayer::showGauge(float percent) {
 }
 
 void SuvsCarLayer::resetThrottle() {
-    if (m_lever) m_lever->setPosition(m_leverStart);
     link()->move(128, 128, false, false);
+    showThrottleAtRest();
+}
+
+void SuvsCarLayer::showThrottleAtRest() {
+    if (m_lever) m_lever->setPosition(m_leverStart);
     if (m_needle) {
         m_needle->stopAllActions();
         m_needle->runAction(engine::RotateTo::create(kNeedleTime, -90.0f));

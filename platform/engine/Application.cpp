@@ -12,6 +12,7 @@
 #include "engine/BackgroundWriter.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/GLView.h"
 #include "engine/Log.h"
 #include "engine/RunQueue.h"
@@ -189,6 +190,8 @@ int Application::run(unsigned long maxFrames) {
 void Application::enterBackground() {
     if (inBackground_) return;
     inBackground_ = true;
+    // The window loses the screen before the app is told: the fingers still down are cancelled.
+    Director::getInstance()->getEventDispatcher()->cancelActiveTouches();
     applicationDidEnterBackground();
 }
 

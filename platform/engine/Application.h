@@ -56,7 +56,8 @@ public:
     // ends or `maxFrames` frames ran (0: no limit). Returns 0, or 1 when the
     // launch handler fails.
     int run(unsigned long maxFrames = 0);
-    // What the phone does when the app leaves or comes back to the screen.
+    // What the phone does when the app leaves or comes back to the screen. Leaving cancels the
+    // touches still down before the background handler runs.
     void enterBackground();
     void enterForeground();
     bool isInBackground() const { return inBackground_; }

@@ -514,6 +514,16 @@ void EventDispatcher::dispatchTouches(EventTouch::EventCode code, const std::vec
     for (Touch* t : touches) t->release();
 }
 
+void EventDispatcher::cancelActiveTouches() {
+    std::vector<int> ids;
+    std::vector<Vec2> points;
+    for (const auto& entry : activeTouches_) {
+        ids.push_back(entry.first);
+        points.push_back(entry.second->getLocation());
+    }
+    if (!ids.empty()) dispatchTouches(EventTouch::EventCode::CANCELLED, ids, points);
+}
+
 void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
     const EventTouch::EventCode code = event->getEventCode();
     const std::vector<Touch*> all = event->getTouches();

@@ -77,6 +77,9 @@ public:
                          const std::vector<Vec2>& points);
     // Touches currently down.
     std::size_t getActiveTouchCount() const { return activeTouches_.size(); }
+    // Every touch still down is cancelled where it last was, as a phone does when the window
+    // loses the screen; a finger still on the glass starts nothing until it comes down again.
+    void cancelActiveTouches();
 
     bool hasEventListener(const EventListener::ListenerID& listenerID) const;
     std::size_t getListenerCount(const EventListener::ListenerID& listenerID) const;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/root/AppDelegate.h"
 #include "control/ComponentImputValueLayer.h"
 #include "control/ComponentSetLayer.h"
 #include "control/CustomComponentKinds.h"
@@ -197,6 +198,113 @@ TEST_F(CustomEndToEnd, APadAndAServoSliderPlacedBoundAndSavedDriveTheControllerA
     ASSERT_EQ(released.size(), 1u);
     EXPECT_EQ(released[0].substr(0, 53), "55 02 02 00 80 00 80 00 00 80 80 01 12 01 00 00 00 00");
     EXPECT_EQ(bar->getPercent(), 50);
+}
+
+// A pad held while the link drops and comes back, or while the app goes to the background and
+// returns, lets go: its motors stop, nothing drives the robot again by itself, the finger still
+// on the pad starts nothing, the screen's buttons are free, and a new press drives again.
+TEST_F(CustomEndToEnd, APadHeldAcrossALinkDropOrTheBackgroundDrivesOnlyWhenPressedAgain) {
+    enum class Break { LinkDrop, Background };
+    const std::pair<Break, const char*> breaks[] = {{Break::LinkDrop, "the link dropped and came back"},
+                                                    {Break::Background, "the app went to the background"}};
+    auto* layer = layerOf<CustomJoystickLayer>(open(StateCustomJoystickLayer));
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(testsupport::tapNode(layer->getEditButton()));
+    step(1);
+    place(layer, 2, gridPoint(layer, 2, 1.0f, 1.0f));  // the four-direction pad fills the right grid
+    ASSERT_EQ(layer->getComponentVec().size(), 1u);
+    ASSERT_TRUE(testsupport::tapNode(layer->getCompleteButton()));
+    step(1);
+    engine::Node* right = layer->getComponentVec()[0]->getRootNode()->getChildByName("Button_right");
+    const engine::Vec2 on = world(right, 0.6f, 0.45f);
+    auto driving = [](const std::vector<std::string>& frames) {
+        std::size_t n = 0;
+        for (const std::string& frame : frames) n += frame.substr(0, 53) != kIdleFrame;
+        return n;
+    };
+    int finger = 1;
+    for (const auto& [how, name] : breaks) {
+        SCOPED_TRACE(name);
+        size_t before = receivedCount();
+        testsupport::touchBegan(on, finger);
+        sim_->run(0.5);
+        ASSERT_GT(driving(rockers(before)), 0u);
+        ASSERT_FALSE(layer->getReturnButton()->isTouchEnabled());
+
+        before = receivedCount();
+        AppDelegate app;
+        switch (how) {
+            case Break::LinkDrop:
+                sim_->controller([](sim::SimulatedController& c) { return c.dropLink(); });
+                sim_->run(1.0);
+                ASSERT_FALSE(BlueService::getInstance()->getIsShakeHands());
+                before = receivedCount();
+                ASSERT_TRUE(sim_->connect());
+                sim_->run(1.0);
+                EXPECT_EQ(rockers(before), std::vector<std::string>{});
+                break;
+            case Break::Background:
+                app.enterBackground();
+                sim_->run(1.0);
+                // The motors' stop leaves while the app is away, then nothing more.
+                ASSERT_EQ(rockers(before).size(), 1u);
+                EXPECT_EQ(rockers(before)[0].substr(0, 53), kIdleFrame);
+                before = receivedCount();
+                app.enterForeground();
+                sim_->run(1.0);
+                EXPECT_EQ(rockers(before), std::vector<std::string>{});
+                break;
+        }
+        // The finger that was down moves over the pad and lifts: nothing.
+        before = receivedCount();
+        testsupport::touchMoved(on + engine::Vec2(2.0f, 0.0f), finger);
+        testsupport::touchMoved(on, finger);
+        sim_->run(0.3);
+        testsupport::touchEnded(on, finger);
+        sim_->run(0.3);
+        EXPECT_EQ(rockers(before), std::vector<std::string>{});
+        EXPECT_TRUE(layer->getReturnButton()->isTouchEnabled());
+        EXPECT_TRUE(layer->getEditButton()->isTouchEnabled());
+
+        // A new press drives again; its release stops the motors.
+        ++finger;
+        before = receivedCount();
+        testsupport::touchBegan(on, finger);
+        sim_->run(0.3);
+        EXPECT_GT(driving(rockers(before)), 0u);
+        testsupport::touchEnded(on, finger);
+        sim_->run(0.3);
+        EXPECT_EQ(rockers(before).back().substr(0, 53), kIdleFrame);
+        ++finger;
+    }
+}
+
+// A servo slider held as the app goes to the background is let go of as a lifted finger would:
+// back from the background, the return button is free again and leaves the screen.
+TEST_F(CustomEndToEnd, ASliderHeldAsTheAppGoesToTheBackgroundLeavesTheButtonsFree) {
+    auto* layer = layerOf<CustomJoystickLayer>(open(StateCustomJoystickLayer));
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(testsupport::tapNode(layer->getEditButton()));
+    step(1);
+    place(layer, 3, gridPoint(layer, 1, 1.0f, 1.5f));  // the horizontal slider
+    ASSERT_EQ(layer->getComponentVec().size(), 1u);
+    ASSERT_TRUE(testsupport::tapNode(layer->getCompleteButton()));
+    step(1);
+    auto* bar = static_cast<gf::ComponentSlider*>(layer->getComponentVec()[0])->getSlider();
+    testsupport::touchBegan(world(bar, 0.5f, 0.5f));
+    testsupport::touchMoved(world(bar, 0.755f, 0.5f));
+    sim_->run(0.3);
+    ASSERT_FALSE(layer->getReturnButton()->isTouchEnabled());
+    AppDelegate app;
+    app.enterBackground();
+    sim_->run(0.5);
+    app.enterForeground();
+    sim_->run(0.5);
+    EXPECT_TRUE(layer->getReturnButton()->isTouchEnabled());
+    ASSERT_TRUE(testsupport::tapNode(layer->getReturnButton()));
+    testsupport::settleScenes();
+    step(2);
+    EXPECT_EQ(layerOf<CustomJoystickLayer>(director()->getRunningScene()), nullptr);
 }
 
 }  // namespace

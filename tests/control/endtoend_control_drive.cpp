@@ -2,20 +2,27 @@
 // controller takes from the wire is exactly what the screens send, at their pace.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/root/AppDelegate.h"
+#include "app/PopMenu.h"
 #include "control/CustomComponentBase.h"
 #include "control/CustomJoystickLayer.h"
 #include "control/JoystickLayer.h"
 #include "control/SuvsCarLayer.h"
 #include "control/VoiceControlScene.h"
+#include "engine/Acceleration.h"
+#include "engine/Device.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ControlPotentiometer.h"
+#include "engine/ui/LoadingBar.h"
 #include "engine/FileUtils.h"
 #include "link/SimulatedLinkKit.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "GuidesSeen.h"
 #include "screens/ScreensTestKit.h"
 #include "support/Hex.h"
@@ -218,6 +225,118 @@ TEST_F(RemoteEndToEnd, AControllerLinkedAgainIsSentNothingThatWaitedBeforeTheDro
         car->getWheel()->setValue(50.0f);
         sim_->run(0.3);
     }
+}
+
+// The controller met again after a drop knows no tilt mode: tilt steering asks for it twice as
+// on entry, sends nothing by itself, and the next tilts steer again. The rockers ask for nothing.
+TEST_F(RemoteEndToEnd, TiltSteersAgainAfterTheLinkComesBack) {
+    ConfigDataManager::getInstance()->setModeType(ModeSelfBalancing);
+    JoystickLayer* layer = layerOf<JoystickLayer>(open(StateJoystickLayer));
+    ASSERT_NE(layer, nullptr);
+    sim_->run(0.5);
+    auto mode = [this] {
+        return sim_->controller([](sim::SimulatedController& c) { return static_cast<int>(c.mode()); });
+    };
+    auto tilts = [this] {
+        engine::Acceleration forward;
+        forward.y = 0.5;
+        for (int i = 0; i < 5; ++i) {
+            engine::Device::deliverAcceleration(forward);
+            sim_->run(0.15);
+        }
+    };
+    auto dropAndReturn = [this] {
+        sim_->controller([](sim::SimulatedController& c) { return c.dropLink(); });
+        sim_->run(1.0);
+        ASSERT_FALSE(BlueService::getInstance()->getIsShakeHands());
+        ASSERT_TRUE(sim_->connect());
+        sim_->run(1.0);
+    };
+    ASSERT_TRUE(tap(layer->getTiltButton()));
+    sim_->run(3.0);
+    ASSERT_EQ(mode(), 9);
+    size_t before = receivedCount();
+    tilts();
+    ASSERT_FALSE(took(2, 2, before).empty());
+
+    before = receivedCount();
+    dropAndReturn();
+    EXPECT_EQ(took(1, 5, before), (std::vector<std::string>{"55 01 05 00 09 00 00", "55 01 05 00 09 00 00"}));
+    EXPECT_EQ(took(2, 2, before), std::vector<std::string>{});
+    EXPECT_EQ(mode(), 9);
+    before = receivedCount();
+    tilts();
+    const std::vector<std::string> steering = took(2, 2, before);
+    ASSERT_FALSE(steering.empty());
+    EXPECT_NE(steering.back().substr(12, 2), "80") << steering.back();
+
+    // The title bar's disconnection dialog lies over the screen: the user closes it by its
+    // cancel button and chooses the rockers.
+    auto* dialog = director()->getRunningScene()->getChildByTag(QVBaseLayer::kDisconnectDialogTag);
+    ASSERT_NE(dialog, nullptr);
+    std::function<engine::Node*(engine::Node*)> cancel = [&cancel](engine::Node* node) -> engine::Node* {
+        for (engine::Node* child : node->getChildren()) {
+            if (child->getTag() == PopMenu::kFirstButtonTag && dynamic_cast<engine::ui::Button*>(child))
+                return child;
+            if (engine::Node* deeper = cancel(child)) return deeper;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(tap(cancel(dialog)));
+    step(2);
+    ASSERT_TRUE(tap(layer->getRockerModeButton()));
+    sim_->run(0.5);
+    before = receivedCount();
+    dropAndReturn();
+    EXPECT_EQ(took(1, 5, before), std::vector<std::string>{});
+    engine::Device::reset();
+}
+
+// The app stops the car as it goes to the background; when it comes back the cruising lever,
+// its bar and needle are at rest, so the screen does not show a car driving that stands. Cruise
+// stays chosen, nothing drives until the lever moves, and then it drives again.
+TEST_F(RemoteEndToEnd, TheCarsCruisingLeverComesBackFromTheBackgroundAtRest) {
+    engine::UserDefault::getInstance()->setBoolForKey(SuvsCarLayer::kSliderBoolKey, false);
+    engine::UserDefault::getInstance()->setBoolForKey(SuvsCarLayer::kGuideSeenKey, true);
+    SuvsCarLayer* car = layerOf<SuvsCarLayer>(open(StateSuvsCarLayer));
+    ASSERT_NE(car, nullptr);
+    ASSERT_TRUE(tap(car->getStartButton()));
+    sim_->run(1.0);
+    ASSERT_TRUE(tap(car->getCruiseButton()));
+    engine::Vec2 at;
+    ASSERT_TRUE(testsupport::fingerPointOf(car->getLever(), &at));
+    const engine::Vec2 start = car->getLeverStart();
+    const float y0 = car->getLever()->getParent()->convertToWorldSpace(start).y;
+    testsupport::touchBegan(at, 2);
+    testsupport::touchMoved(engine::Vec2(at.x, y0 + 100.0f), 2);
+    testsupport::touchEnded(engine::Vec2(at.x, y0 + 100.0f), 2);
+    sim_->run(0.5);
+    ASSERT_EQ(took(2, 2).back(), "55 02 02 00 40 00 BF");
+    ASSERT_GT(car->getLever()->getPositionY(), start.y + 50.0f);
+    ASSERT_GT(car->getBar()->getPercent(), 40.0f);
+
+    AppDelegate app;
+    const size_t before = receivedCount();
+    app.enterBackground();
+    sim_->run(1.0);
+    EXPECT_EQ(took(2, 2, before), (std::vector<std::string>{"55 02 02 00 80 80 80", "55 02 02 00 80 80 80"}));
+    const size_t back = receivedCount();
+    app.enterForeground();
+    sim_->run(1.0);
+    EXPECT_EQ(took(2, 2, back), std::vector<std::string>{});
+    EXPECT_EQ(car->getLever()->getPosition(), start);
+    EXPECT_EQ(car->getBar()->getPercent(), 0.0f);
+    EXPECT_FLOAT_EQ(car->getNeedle()->getRotation(), -90.0f);
+    EXPECT_FALSE(car->getImageUp()->isVisible());
+    EXPECT_EQ(ConfigDataManager::getInstance()->getConstantSpeed(), 1);
+
+    ASSERT_TRUE(testsupport::fingerPointOf(car->getLever(), &at));
+    testsupport::touchBegan(at, 2);
+    testsupport::touchMoved(engine::Vec2(at.x, y0 + 100.0f), 2);
+    testsupport::touchEnded(engine::Vec2(at.x, y0 + 100.0f), 2);
+    sim_->run(0.5);
+    EXPECT_EQ(took(2, 2, back), (std::vector<std::string>{"55 02 02 00 40 00 BF"}));
+    EXPECT_GT(car->getLever()->getPositionY(), start.y + 50.0f);
 }
 
 // However a control screen is left, the last drive frame that reaches the controller is a

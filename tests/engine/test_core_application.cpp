@@ -13,10 +13,14 @@
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/EventTouch.h"
 #include "engine/GLView.h"
 #include "engine/Random.h"
 #include "engine/RunQueue.h"
 #include "engine/Scene.h"
+#include "engine/Touch.h"
 
 namespace {
 
@@ -220,6 +224,42 @@ TEST_F(ApplicationTest, BackgroundAndForegroundCallTheHandlersOncePerChange) {
     app.enterForeground();
     EXPECT_EQ(app.calls, (std::vector<std::string>{"background", "foreground"}));
     EXPECT_TRUE(Director::getInstance()->isAnimating());
+}
+
+// As on a phone, the window losing the screen cancels a finger that is still down, before the
+// app hears of the background; the same finger starts nothing more until it comes down again.
+TEST_F(ApplicationTest, GoingToTheBackgroundCancelsTheTouchesStillDown) {
+    TestApp app;
+    Director* director = Director::getInstance();
+    director->runWithScene(engine::Scene::create());
+    director->step(1.0f / 60.0f);
+    std::vector<std::string>& calls = app.calls;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&calls](engine::Touch*, engine::Event*) {
+        calls.push_back("began");
+        return true;
+    };
+    listener->onTouchMoved = [&calls](engine::Touch*, engine::Event*) { calls.push_back("moved"); };
+    listener->onTouchEnded = [&calls](engine::Touch*, engine::Event*) { calls.push_back("ended"); };
+    listener->onTouchCancelled = [&calls](engine::Touch* touch, engine::Event*) {
+        calls.push_back("cancelled at " + std::to_string(static_cast<int>(touch->getLocation().y)));
+    };
+    engine::EventDispatcher* dispatcher = director->getEventDispatcher();
+    dispatcher->addEventListenerWithSceneGraphPriority(listener, director->getRunningScene());
+    dispatcher->dispatchTouches(engine::EventTouch::EventCode::BEGAN, {4}, {{100.0f, 100.0f}});
+    dispatcher->dispatchTouches(engine::EventTouch::EventCode::MOVED, {4}, {{100.0f, 140.0f}});
+    app.enterBackground();
+    EXPECT_EQ(dispatcher->getActiveTouchCount(), 0u);
+    dispatcher->dispatchTouches(engine::EventTouch::EventCode::MOVED, {4}, {{100.0f, 150.0f}});
+    dispatcher->dispatchTouches(engine::EventTouch::EventCode::ENDED, {4}, {{100.0f, 150.0f}});
+    app.enterForeground();
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"began", "moved", "cancelled at 140", "background", "foreground"}));
+    // Nothing down: nothing to cancel.
+    calls.clear();
+    app.enterBackground();
+    app.enterForeground();
+    EXPECT_EQ(calls, (std::vector<std::string>{"background", "foreground"}));
 }
 
 TEST_F(ApplicationTest, TheNewestApplicationIsCurrentAndAHeadlessOneStandsInOtherwise) {

@@ -217,6 +217,32 @@ TEST_F(PathTest, ALinkLostMidRouteLeavesNothingToSendLater) {
     EXPECT_EQ(recorded().size(), kept + static_cast<std::size_t>(11 - index));
 }
 
+// A game-pad stick takes the controller to joystick mode; the screen asks for path mode again,
+// and a route drawn and played afterwards reaches the controller whole.
+TEST_F(PathTest, AfterAGamePadTookTheControllerARoutePlaysWhole) {
+    ASSERT_TRUE(connectSim());
+    TrajectoryGameScene* path = openPath();
+    ASSERT_NE(path, nullptr);
+    run(0.5);
+    ASSERT_EQ(link()->getSwitchNum(), 8);
+    for (int nudge = 0; nudge < 2; ++nudge) {
+        SCOPED_TRACE(nudge);
+        sim_->standIns().appActivity().gamePadStick(128, 128);
+        run(1.0);
+        EXPECT_EQ(sim_->controller([](sim::SimulatedController& c) { return static_cast<int>(c.mode()); }),
+                  8);
+    }
+    const std::size_t requests = received(0x01, 0x05, 0x00, 5).size();
+    drag(kLRoute);
+    ASSERT_EQ(path->getValues().size(), 11u);
+    ASSERT_TRUE(tap(path->getToggle()));
+    run(3.0);
+    EXPECT_EQ(recorded().size(), 11u);
+    EXPECT_TRUE(path->getValues().empty());  // done and reset
+    // Confirmed, path mode is not asked for again.
+    EXPECT_EQ(received(0x01, 0x05, 0x00, 5).size(), requests);
+}
+
 TEST_F(PathTest, ModeRequestedAtMostFourTimesAndLeavingStopsTheRobot) {
     connect();  // hands shaken, nobody answers
     TrajectoryGameScene* path = openPath();

@@ -11,6 +11,7 @@
 #include "engine/BackgroundWriter.h"
 #include "engine/CrashReport.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
 #include "engine/Log.h"
@@ -124,7 +125,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
-    engine::Director::getInstance()->stopAnimation();
+    engine::Director* director = engine::Director::getInstance();
+    director->stopAnimation();
+    // The screens let go of what they held and show it at rest: nothing drives on by itself
+    // when the app comes back.
+    director->getEventDispatcher()->dispatchCustomEvent(GameSceneManager::kEnterBackgroundEvent);
 
     // The link still sends while the frame loop is stopped: the controller's idle
     // frames arrive through the run queue, which a stopped engine keeps draining.

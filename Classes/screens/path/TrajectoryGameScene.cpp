@@ -310,6 +310,9 @@ void TrajectoryGameScene::myupdate(float) {
         m_modeResends = 0;
         return;
     }
+    // Each time path mode is lost again (a game pad takes the controller to joystick mode), it
+    // is asked for again as a bounded number of resends.
+    if (link->getSwitchNum() == kPathMode) m_modeResends = 0;
     if (link->getSwitchNum() == kPathMode && link->getDrawLineName() && m_isendedState) {
         link->setDrawLineName(false);
         afterDelay(kSendDelay, [this]() { DelayCustomfun(); });
