@@ -7,6 +7,9 @@
 #include "cards/ElementSign.h"
 #include "engine/Director.h"
 
+#include <algorithm>
+#include <string>
+
 using cardtest::EditorTest;
 
 namespace {
@@ -347,6 +350,84 @@ TEST_F(SnapTest, APaletteCardSnappedAndReleasedOnTheDeleteZoneGoesAloneAndThePro
     made->release();
     first->release();
     second->release();
+}
+
+}  // namespace
+
+namespace {
+
+class FingerSnapTest : public EditorTest {
+protected:
+    // A finger holds `card` at `grab` from its corner and moves it in six steps until the
+    // corner stands at `to`, then lifts.
+    void fingerDrag(ElementUnit* card, engine::Vec2 grab, engine::Vec2 to) {
+        const engine::Vec2 finger = card->getParent()->convertToWorldSpace(card->getPosition()) + grab;
+        const engine::Vec2 end = to + grab;
+        testsupport::touchBegan(finger);
+        advance(ElementNormal::kHoldSeconds + 0.05f);
+        for (int i = 1; i <= 6; ++i) testsupport::touchMoved(finger + (end - finger) * (i / 6.0f));
+        testsupport::touchEnded(end);
+        step();
+    }
+};
+
+// A card moved from under a loop up into its mouth, in finger steps of any size: at every
+// step the marker stands where the drop would link, and the drop links the card there. The
+// card below the loop stays below it; a card already in the mouth goes on under the new one.
+TEST_F(FingerSnapTest, TheDropLinksWhereTheMarkerStandsOnALoop) {
+    for (bool filled : {false, true}) {
+        for (float stepSize : {3.0f, 8.0f, 12.0f, 20.0f}) {
+            SCOPED_TRACE(std::string(filled ? "a card in the mouth, " : "an empty mouth, ") + "steps of " +
+                         std::to_string(stepSize));
+            testsupport::resetAppSingletons();
+            op()->setCruProgrammingGameScene(&fake);
+            ElementNormal* begin = placed(1, {100, 700});
+            op()->setStartElement(begin);
+            ElementNormal* loop = placed(7);
+            ElementNormal* inside = filled ? placed(12) : nullptr;
+            ElementNormal* after = placed(21);
+            begin->addChildrenElement(loop);
+            if (inside != nullptr) slot(loop, 0, inside);
+            loop->addChildrenElement(after);
+            begin->orderChildren();
+            ElementNormal* moved = placed(2, {400, 150});
+            const engine::Vec2 corner = moved->getPosition();
+            // Held right of its left third: the card comes alone.
+            const engine::Vec2 grab = corner + engine::Vec2(200, -20);
+            testsupport::touchBegan(grab);
+            advance(ElementNormal::kHoldSeconds + 0.05f);
+            // The corner just under the loop's foot: the marker stands below the loop.
+            const engine::Vec2 loopAt = loop->getPosition();
+            engine::Vec2 finger =
+                grab + (loopAt + engine::Vec2(10, -loop->getImageSize().height - 5) - corner);
+            testsupport::touchMoved(grab + engine::Vec2(3, 3));
+            testsupport::touchMoved(finger);
+            ASSERT_NE(op()->getElementSign(), nullptr);
+            ASSERT_EQ(loop->getChildrenBottom(), op()->getElementSign());
+            // Straight up until the corner is level with the middle of the loop's top bar.
+            const float goal = grab.y + (loopAt.y - 30 - corner.y);
+            while (finger.y < goal) {
+                finger.y = std::min(goal, finger.y + stepSize);
+                testsupport::touchMoved(finger);
+                ElementSign* sign = op()->getElementSign();
+                if (sign == nullptr || op()->getDetectElementUnit() != loop) continue;
+                SCOPED_TRACE(finger.y);
+                EXPECT_EQ(loop->getElementImages()[0]->getChildrenElement() == sign,
+                          op()->getIsGroupDetect());
+                EXPECT_EQ(loop->getChildrenBottom() == sign, !op()->getIsGroupDetect());
+            }
+            ASSERT_TRUE(op()->getIsGroupDetect());
+            testsupport::touchEnded(finger);
+            step();
+            EXPECT_EQ(loop->getElementImages()[0]->getChildrenElement(), moved);
+            EXPECT_EQ(moved->getElementParent(), loop);
+            EXPECT_EQ(moved->getChildrenBottom(), inside);
+            if (inside != nullptr) EXPECT_EQ(inside->getElementParent(), moved);
+            EXPECT_EQ(loop->getChildrenBottom(), after);
+            EXPECT_EQ(after->getElementParent(), loop);
+            EXPECT_EQ(after->getChildrenBottom(), nullptr);
+        }
+    }
 }
 
 }  // namespace
