@@ -430,4 +430,30 @@ TEST_F(FingerSnapTest, TheDropLinksWhereTheMarkerStandsOnALoop) {
     }
 }
 
+// Each touch decides afresh whether it takes the chain: after a tap on a card's left third,
+// a hold on its right part pulls the card out alone and the card below closes the gap; a
+// hold on the left third still takes the chain.
+TEST_F(FingerSnapTest, ATapOnTheLeftThirdLeavesTheNextHoldItsOwnChoice) {
+    ElementNormal* a = placed(12, {100, 500});
+    ElementNormal* b = placed(21);
+    ElementNormal* c = placed(2);
+    chain({a, b, c});
+    a->orderChildren();
+    const engine::Vec2 corner = b->getPosition();
+    testsupport::touchBegan(corner + engine::Vec2(20, -20));
+    advance(0.1f);
+    testsupport::touchEnded(corner + engine::Vec2(20, -20));
+    step();
+    fingerDrag(b, {220, -20}, corner + engine::Vec2(200, -300));
+    EXPECT_EQ(a->getChildrenBottom(), c);
+    EXPECT_EQ(c->getElementParent(), a);
+    EXPECT_EQ(b->getChildrenBottom(), nullptr);
+    EXPECT_EQ(b->getElementParent(), nullptr);
+
+    fingerDrag(a, {20, -20}, {100, 300});
+    EXPECT_EQ(a->getChildrenBottom(), c);
+    EXPECT_EQ(a->getPosition(), engine::Vec2(100, 300));
+    EXPECT_EQ(c->getPosition(), engine::Vec2(100, 240));
+}
+
 }  // namespace
