@@ -3,6 +3,7 @@
 // has its 180 x 40 body picture between world x 100..370 and y 440..500, so a point p of
 // the picture's own space lies at (100, 440) + 1.5 p.
 #include "EditorTestKit.h"
+#include "cards/CardDocument.h"
 #include "cards/ElementMenu.h"
 #include "cards/ElementSign.h"
 #include "engine/Director.h"
@@ -454,6 +455,54 @@ TEST_F(FingerSnapTest, ATapOnTheLeftThirdLeavesTheNextHoldItsOwnChoice) {
     EXPECT_EQ(a->getChildrenBottom(), c);
     EXPECT_EQ(a->getPosition(), engine::Vec2(100, 300));
     EXPECT_EQ(c->getPosition(), engine::Vec2(100, 240));
+}
+
+// A condition a finger put into an if card and pulled out again, onto the canvas or onto the
+// delete zone: the if card shows its true card again and runs its body, and so does the
+// program saved and opened again.
+TEST_F(FingerSnapTest, AConditionPulledOutOfAnIfCardLeavesItsTrueCard) {
+    for (bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "onto the delete zone" : "onto the canvas");
+        testsupport::resetAppSingletons();
+        op()->setCruProgrammingGameScene(&fake);
+        ElementNormal* begin = placed(1, {100, 700});
+        op()->setStartElement(begin);
+        ElementNormal* test = placed(4);
+        begin->addChildrenElement(test);
+        slot(test, 0, placed(17));
+        begin->orderChildren();
+        ElementUnit* builtIn = test->getChildrenCentr();
+        ASSERT_NE(builtIn, nullptr);
+        ASSERT_EQ(builtIn->getIndex(), 8);
+        const std::string plain = compile();
+        ASSERT_NE(plain.find("algorithm_relation_equal(7,1,1)"), std::string::npos) << plain;
+
+        ElementNormal* compare = placed(19, {600, 100});
+        const engine::Vec2 grab(100, -20);
+        fingerDrag(compare, grab, test->getPosition() + engine::Vec2(150, -30));
+        ASSERT_EQ(test->getChildrenCentr(), compare);
+        EXPECT_FALSE(builtIn->isVisible());
+        fingerDrag(compare, grab, deleted ? engine::Vec2(760, 300) : engine::Vec2(500, 200));
+        EXPECT_EQ(test->getChildrenCentr(), builtIn);
+        EXPECT_EQ(builtIn->getElementParent(), test);
+        EXPECT_TRUE(builtIn->isVisible());
+        EXPECT_EQ(builtIn->getPosition(), test->getPosition() + engine::Vec2(70, -8));
+        EXPECT_EQ(compile(), plain);
+
+        const std::string saved = carddocument::write(begin);
+        EXPECT_NE(saved.find("{\"Index\":4,\"CentrArray\":[{\"Index\":8,\"isVisible\":true}]"),
+                  std::string::npos)
+            << saved;
+        rapidjson::Document document;
+        ASSERT_TRUE(carddocument::read(document, saved));
+        ElementNormal* opened = pd()->createElement();
+        ASSERT_TRUE(carddocument::load(
+            document, opened,
+            []() -> ElementUnit* { return ProgrammingData::getInstance()->createElement(); }, nullptr));
+        op()->setStartElement(opened);
+        EXPECT_EQ(carddocument::write(opened), saved);
+        EXPECT_EQ(compile(), plain);
+    }
 }
 
 }  // namespace
