@@ -409,7 +409,8 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
         if (auto* title = root->getChildByName<engine::ui::Text*>("Text_1")) {
             x = title->getPositionX() + title->getContentSize().width + kWidgetGap;
         }
-        engine::Node* caption = nullptr;
+        engine::ui::Text* caption = nullptr;
+        const char* captionKey = nullptr;
         for (const Widget& widget : layout.widgets) {
             engine::Node* held = root->getChildByName(widget.name);
             const bool chooserKind = widget.kind == Kind::Picker || widget.kind == Kind::SpeedDial ||
@@ -574,6 +575,7 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                     text->setPosition(engine::Vec2(x, kCaptionY));
                     root->addChild(text);
                     caption = text;
+                    captionKey = widget.key;
                     break;
                 }
                 case Kind::Image: {
@@ -603,6 +605,14 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
             }
             if (caption != nullptr) caption->setPositionX(centre);
             caption = nullptr;
+            x += width + kWidgetGap;
+        }
+        // A caption with no widget after it ends the row, in its own width: centred on the
+        // body's end it would hang off the card.
+        if (caption != nullptr) {
+            if (captionKey != nullptr) caption->setString(text(captionKey));
+            const float width = caption->getContentSize().width * caption->getScaleX();
+            caption->setPosition(engine::Vec2(x + width / 2, kWidgetY));
             x += width + kWidgetGap;
         }
         // A card body too short for its widgets grows; the light and timer cards keep
