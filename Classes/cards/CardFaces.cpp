@@ -360,6 +360,20 @@ bool foreignTitle(int index) {
 
 namespace cardfaces {
 
+void setCaption(ElementUnit& card, const char* name, const std::string& words) {
+    engine::Node* root = card.getElementNode();
+    auto* caption = root != nullptr ? root->getChildByName<engine::ui::Text*>(name) : nullptr;
+    if (caption == nullptr) return;
+    caption->setString(words);
+    auto* body = root->getChildByName<engine::ui::ImageView*>("Image_1");
+    if (body == nullptr) return;
+    const float width = caption->getContentSize().width * caption->getScaleX();
+    const float end = caption->getPositionX() + (1 - caption->getAnchorPoint().x) * width + kWidgetGap;
+    if (body->getContentSize().width >= end) return;
+    body->setContentSize(engine::Size(end, body->getContentSize().height));
+    card.setImageSize(engine::Size(std::max(card.getImageSize().width, end), card.getImageSize().height));
+}
+
 const char* titleKey(int index) {
     for (const Title& title : kTitles) {
         if (title.index == index) return title.key;
@@ -608,12 +622,13 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
             x += width + kWidgetGap;
         }
         // A caption with no widget after it ends the row, in its own width: centred on the
-        // body's end it would hang off the card.
+        // body's end it would hang off the card. It starts where the widgets end, so a
+        // longer text it shows later grows to the right (setCaption).
         if (caption != nullptr) {
             if (captionKey != nullptr) caption->setString(text(captionKey));
-            const float width = caption->getContentSize().width * caption->getScaleX();
-            caption->setPosition(engine::Vec2(x + width / 2, kWidgetY));
-            x += width + kWidgetGap;
+            caption->setAnchorPoint(engine::Vec2(0, 0.5f));
+            caption->setPosition(engine::Vec2(x, kWidgetY));
+            x += caption->getContentSize().width * caption->getScaleX() + kWidgetGap;
         }
         // A card body too short for its widgets grows; the light and timer cards keep
         // the widths their modes give them.
