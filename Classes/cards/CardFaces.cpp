@@ -360,6 +360,20 @@ bool foreignTitle(int index) {
 
 namespace cardfaces {
 
+void setCaption(ElementUnit& card, const char* name, const std::string& words) {
+    engine::Node* root = card.getElementNode();
+    auto* caption = root != nullptr ? root->getChildByName<engine::ui::Text*>(name) : nullptr;
+    if (caption == nullptr) return;
+    caption->setString(words);
+    auto* body = root->getChildByName<engine::ui::ImageView*>("Image_1");
+    if (body == nullptr) return;
+    const float width = caption->getContentSize().width * caption->getScaleX();
+    const float end = caption->getPositionX() + (1 - caption->getAnchorPoint().x) * width + kWidgetGap;
+    if (body->getContentSize().width >= end) return;
+    body->setContentSize(engine::Size(end, body->getContentSize().height));
+    card.setImageSize(engine::Size(std::max(card.getImageSize().width, end), card.getImageSize().height));
+}
+
 const char* titleKey(int index) {
     for (const Title& title : kTitles) {
         if (title.index == index) return title.key;
@@ -409,7 +423,8 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
         if (auto* title = root->getChildByName<engine::ui::Text*>("Text_1")) {
             x = title->getPositionX() + title->getContentSize().width + kWidgetGap;
         }
-        engine::Node* caption = nullptr;
+        engine::ui::Text* caption = nullptr;
+        const char* captionKey = nullptr;
         for (const Widget& widget : layout.widgets) {
             engine::Node* held = root->getChildByName(widget.name);
             const bool chooserKind = widget.kind == Kind::Picker || widget.kind == Kind::SpeedDial ||
@@ -574,6 +589,7 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
                     text->setPosition(engine::Vec2(x, kCaptionY));
                     root->addChild(text);
                     caption = text;
+                    captionKey = widget.key;
                     break;
                 }
                 case Kind::Image: {
@@ -604,6 +620,15 @@ void build(ElementUnit& card, std::unique_ptr<BaseProgrammingActor>& actor) {
             if (caption != nullptr) caption->setPositionX(centre);
             caption = nullptr;
             x += width + kWidgetGap;
+        }
+        // A caption with no widget after it ends the row, in its own width: centred on the
+        // body's end it would hang off the card. It starts where the widgets end, so a
+        // longer text it shows later grows to the right (setCaption).
+        if (caption != nullptr) {
+            if (captionKey != nullptr) caption->setString(text(captionKey));
+            caption->setAnchorPoint(engine::Vec2(0, 0.5f));
+            caption->setPosition(engine::Vec2(x, kWidgetY));
+            x += caption->getContentSize().width * caption->getScaleX() + kWidgetGap;
         }
         // A card body too short for its widgets grows; the light and timer cards keep
         // the widths their modes give them.

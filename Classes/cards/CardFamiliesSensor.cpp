@@ -1,6 +1,7 @@
 // The cards that read sensors, the timer, slave units, the colour sensor and boards
 // into variables, or send values to them.
 #include "app/base/CultrureService.h"
+#include "cards/CardFaces.h"
 #include "cards/CardFamilyRow.h"
 #include "cards/CardProgramCompiler.h"
 #include "cards/CardSensors.h"
@@ -185,10 +186,9 @@ void loadSensorCard(ElementUnit& card, const rapidjson::Value& object) {
             if (const char* mode = textOf(object, "FileNode_3")) {
                 const long position = cardtext::leadingInt(mode);
                 loadListEntry(card, "FileNode_3", CardTexts::current().colorSensorTypeNames, mode);
-                if (auto* label = card.getElementNode()->getChildByName<engine::ui::Text*>("Text_2")) {
-                    label->setString(CultrureService::getInstance()->getString(
-                        position == 0 ? "SensorColorName" : "ColorSensorRange"));
-                }
+                cardfaces::setCaption(card, "Text_2",
+                                      CultrureService::getInstance()->getString(
+                                          position == 0 ? "SensorColorName" : "ColorSensorRange"));
             }
             loadVariable(card, "FileNode_2", object);
             loadSensor(card, object);

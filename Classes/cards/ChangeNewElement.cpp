@@ -37,6 +37,7 @@ enum class Way {
     Register,       // decimal register -> lower-case hexadecimal; "-1" stays
     Fixed,          // a fixed text, nothing read
     LoopKind,       // "looptype" := kind "_" text
+    LoopTenths,     // "looptype" := kind "_" seconds of the card's whole tenths
     Count,          // true -> "++", false -> "--"
     TimerAction,    // switch on -> "0" (read), off -> "1" (reset)
     ColourReading,  // "2" -> "0", any other text as is
@@ -109,7 +110,7 @@ const std::vector<Recipe>& recipes() {
         {5, "ConditionE1", {}},
         {6, "LoopE", {{"", Json::None, "looptype", Way::LoopKind, "LoopInfinite"}}},
         {7, "LoopE", {{"Text", Json::String, "looptype", Way::LoopKind, "LoopCount"}}},
-        {11, "LoopE", {{"Text", Json::String, "looptype", Way::LoopKind, "LoopTime"}}},
+        {11, "LoopE", {{"Text", Json::String, "looptype", Way::LoopTenths, "LoopTime"}}},
         {12, "DeltaTimeE", {{"Text", Json::String, "time", Way::AsIs}}},
         {13,
          "AssignmentE",
@@ -275,6 +276,16 @@ const Kind* kindOf(int index) {
 }
 
 long leadingInt(const char* text) { return std::strtol(text, nullptr, 10); }
+
+// The timed-loop card sends its whole number as tenths of a second (the controller's unit);
+// the loop block holds seconds with one decimal: 25 -> "2.5", 10 -> "1".
+std::string secondsOfTenths(long tenths) {
+    const unsigned long magnitude =
+        tenths < 0 ? 0ul - static_cast<unsigned long>(tenths) : static_cast<unsigned long>(tenths);
+    std::string text = (tenths < 0 ? "-" : "") + std::to_string(magnitude / 10);
+    if (magnitude % 10 != 0) text += "." + std::to_string(magnitude % 10);
+    return text;
+}
 
 std::string letter(const char* text) { return ProgrammingData::getInstance()->getVarNameByIndex(text); }
 
@@ -679,6 +690,9 @@ ElementBase* ChangeNewElement::convert(int index, const Card& card) {
                 break;
             case Way::LoopKind:
                 set(Text(std::string(step.fixed) + "_" + (value != nullptr ? value->GetString() : "")));
+                break;
+            case Way::LoopTenths:
+                set(Text(std::string(step.fixed) + "_" + secondsOfTenths(leadingInt(value->GetString()))));
                 break;
             case Way::Count:
                 set(Text(value->GetBool() ? "++" : "--"));

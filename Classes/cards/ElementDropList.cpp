@@ -4,6 +4,7 @@
 #include "app/base/CultrureService.h"
 #include "app/LayerMask.h"
 #include "cards/BaseProgrammingActor.h"
+#include "cards/CardFaces.h"
 #include "cards/CardScene.h"
 #include "cards/CardSensors.h"
 #include "cards/CardTexts.h"
@@ -495,7 +496,5 @@ void ElementDropList::onClickItemColorType(engine::Ref* entry) {
     } else {
         shown = text("ColorSensorType3");
     }
-    engine::Node* root = getParent();
-    if (root == nullptr) return;
-    if (auto* label = root->getChildByName<engine::ui::Text*>("Text_2")) label->setString(shown);
+    if (ElementUnit* card = cardOf(this)) cardfaces::setCaption(*card, "Text_2", shown);
 }

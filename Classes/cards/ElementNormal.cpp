@@ -59,7 +59,8 @@ bool ElementNormal::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     m_touchedNode = node;
     scheduleOnce([this](float dt) { updateTime(dt); }, kHoldSeconds, kHoldKey);
     m_isLeftThird = node->getName() == "Image_1" && local.x < size.width / 3;
-    if (m_isLeftThird) m_isTouchLeft = true;
+    // Each touch decides afresh: a tap on the left third must not make the next hold take the chain.
+    m_isTouchLeft = m_isLeftThird;
     return true;
 }
 

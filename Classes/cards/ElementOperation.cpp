@@ -163,6 +163,7 @@ bool ElementOperation::detectElement(ElementUnit* candidate, ElementUnit* dragge
         const float w = view->getContentSize().width;
         const float h = view->getContentSize().height;
         eMoveType type;
+        ElementImage* slot = nullptr;
         if (dragged->getIsLoadCentr() && candidate->getIsOpenCentr() && image->getIsOpenCentr()) {
             if (!engine::Rect(0, 0, w, h).containsPoint(p)) continue;
             type = MoveTypeCentre;
@@ -171,18 +172,20 @@ bool ElementOperation::detectElement(ElementUnit* candidate, ElementUnit* dragge
                                 static_cast<float>(1.2 * h))
                        .containsPoint(p)) {
             type = MoveTypeBelow;
-            const bool slot = candidate->getIsGroup() && image->getIsGroupImage();
-            m_detectElementImage = slot ? image : nullptr;
-            m_isGroupDetect = slot;
+            if (candidate->getIsGroup() && image->getIsGroupImage()) slot = image;
         } else if (dragged->getIsOpenBottom() && image->getIsOpenTop() &&
                    candidate->getElementParent() == nullptr && engine::Rect(0, h, w, h).containsPoint(p)) {
             type = MoveTypeAbove;
         } else {
             continue;
         }
-        m_isChangeDetect = candidate != m_detectElementUnit;
+        // The drop links where the marker stands: another link on the same card (its mouth
+        // instead of below it, another mouth, another side) is a new marker too.
+        m_isChangeDetect =
+            candidate != m_detectElementUnit || type != m_moveType || slot != m_detectElementImage;
         m_detectElementUnit = candidate;
-        if (type != MoveTypeBelow) m_isGroupDetect = false;
+        m_detectElementImage = slot;
+        m_isGroupDetect = slot != nullptr;
         engine::Vec2 place;
         if (type == MoveTypeCentre) {
             place = worldOf(view, view->getPosition()) +

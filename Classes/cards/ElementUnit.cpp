@@ -285,7 +285,17 @@ void ElementUnit::addChildrenElement(ElementUnit* card) {
 void ElementUnit::removeFromParentElement() {
     ElementUnit* parent = m_elementParent;
     if (parent == nullptr) return;
-    if (parent->m_childrenCentr == this) parent->m_childrenCentr = nullptr;
+    if (parent->m_childrenCentr == this) {
+        parent->m_childrenCentr = nullptr;
+        // An if card is never left without a condition: the true card it was built with, hidden
+        // when this card went in, takes the slot again. The marker's own restore covers previews.
+        ElementUnit* inner = parent->m_innerCondition;
+        if (m_type != ElementTypeSign && inner != nullptr && inner != this) {
+            parent->setChildrenCentr(inner);
+            inner->setVisible(true);
+            parent->orderChildren();
+        }
+    }
     if (parent->m_childrenBottom == this) parent->m_childrenBottom = nullptr;
     if (m_annexImage != nullptr && m_annexImage->getChildrenElement() == this) {
         m_annexImage->setChildrenElement(nullptr);

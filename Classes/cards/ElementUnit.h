@@ -91,7 +91,8 @@ public:
     virtual ElementUnit* getElementParent() const { return m_elementParent; }
     virtual void setElementParent(ElementUnit* card) { m_elementParent = card; }
     // The parent forgets this card as its centre or bottom card, and the mouth it
-    // heads forgets it; the card keeps its own parent and mouth links.
+    // heads forgets it; the card keeps its own parent and mouth links. An if card that
+    // loses its condition shows its own true card in the slot again.
     void removeFromParentElement();
     // Takes the card out of its chain; the card below takes its place.
     void disconnectLink();

@@ -180,7 +180,10 @@ TEST_F(ConversionTest, CardValuesBecomeBlockParameters) {
     const Case cases[] = {
         {"{\"Index\":1,\"FileNode_1\":\"1\"}", {{"mode", "1"}}},
         {"{\"Index\":7,\"Text\":\"5\"}", {{"looptype", "LoopCount_5"}}},
-        {"{\"Index\":11,\"Text\":\"5\"}", {{"looptype", "LoopTime_5"}}},
+        // The timed-loop card counts tenths of a second, the block seconds.
+        {"{\"Index\":11,\"Text\":\"5\"}", {{"looptype", "LoopTime_0.5"}}},
+        {"{\"Index\":11,\"Text\":\"30\"}", {{"looptype", "LoopTime_3"}}},
+        {"{\"Index\":11,\"Text\":\"125\"}", {{"looptype", "LoopTime_12.5"}}},
         {"{\"Index\":12,\"Text\":\"2.5\"}", {{"time", "2.5"}}},
         {"{\"Index\":15,\"FileNode_1\":\"3\",\"isVisible\":false}",
          {{"VarSelfAssVar", "D"}, {"VarSelfAssValue", "--"}}},

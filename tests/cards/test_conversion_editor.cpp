@@ -280,4 +280,35 @@ TEST_F(CardProgramEditorTest, AConvertedLoopKeepsItsEndBeforeTheNextCard) {
     EXPECT_EQ(converted, cards);
 }
 
+// The timed-loop card's number is what the controller counts, tenths of a second; the
+// converted loop block runs just as long, whatever was typed.
+TEST_F(CardProgramEditorTest, AConvertedTimedLoopRunsAsLongAsTheCardLoop) {
+    for (const char* typed : {"1", "10", "25", "300", "2.50", "30000"}) {
+        SCOPED_TRACE(typed);
+        ElementOperation::getInstance()->removeAllElementUnits();
+        ElementNormal* loop = card(11);
+        loop->setFieldText(typed);
+        loop->getElementImages()[0]->setChildrenElement(card(17));
+        below({start(), loop, card(12)});
+        const std::vector<std::string> cards = parsed(pd()->logicReturn());
+        rapidjson::Document document;
+        ASSERT_TRUE(carddocument::read(
+            document, carddocument::write(ElementOperation::getInstance()->getStartElement())));
+        ChangeNewElement conversion;
+        ElementBase* first = conversion.getFirstElement(document);
+        ASSERT_NE(first, nullptr);
+        engine::Director::getInstance()->getRunningScene()->addChild(first);
+        std::vector<std::string> converted = blocks(first);
+        ASSERT_EQ(converted.size(), cards.size());
+        // The block generation marks its timed loop its own way (its begin's sixth byte 01,
+        // its end A3 C1 against the statement text's A3 C0); every other byte is the same.
+        ASSERT_EQ(converted[1].substr(0, 5), "A3 41");
+        ASSERT_EQ(converted[1].substr(15, 2), "01");
+        converted[1].replace(15, 2, "00");
+        ASSERT_EQ(converted[3].substr(0, 5), "A3 C1");
+        converted[3].replace(3, 2, "C0");
+        EXPECT_EQ(converted, cards);
+    }
+}
+
 }  // namespace

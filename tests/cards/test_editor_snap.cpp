@@ -3,9 +3,13 @@
 // has its 180 x 40 body picture between world x 100..370 and y 440..500, so a point p of
 // the picture's own space lies at (100, 440) + 1.5 p.
 #include "EditorTestKit.h"
+#include "cards/CardDocument.h"
 #include "cards/ElementMenu.h"
 #include "cards/ElementSign.h"
 #include "engine/Director.h"
+
+#include <algorithm>
+#include <string>
 
 using cardtest::EditorTest;
 
@@ -347,6 +351,158 @@ TEST_F(SnapTest, APaletteCardSnappedAndReleasedOnTheDeleteZoneGoesAloneAndThePro
     made->release();
     first->release();
     second->release();
+}
+
+}  // namespace
+
+namespace {
+
+class FingerSnapTest : public EditorTest {
+protected:
+    // A finger holds `card` at `grab` from its corner and moves it in six steps until the
+    // corner stands at `to`, then lifts.
+    void fingerDrag(ElementUnit* card, engine::Vec2 grab, engine::Vec2 to) {
+        const engine::Vec2 finger = card->getParent()->convertToWorldSpace(card->getPosition()) + grab;
+        const engine::Vec2 end = to + grab;
+        testsupport::touchBegan(finger);
+        advance(ElementNormal::kHoldSeconds + 0.05f);
+        for (int i = 1; i <= 6; ++i) testsupport::touchMoved(finger + (end - finger) * (i / 6.0f));
+        testsupport::touchEnded(end);
+        step();
+    }
+};
+
+// A card moved from under a loop up into its mouth, in finger steps of any size: at every
+// step the marker stands where the drop would link, and the drop links the card there. The
+// card below the loop stays below it; a card already in the mouth goes on under the new one.
+TEST_F(FingerSnapTest, TheDropLinksWhereTheMarkerStandsOnALoop) {
+    for (bool filled : {false, true}) {
+        for (float stepSize : {3.0f, 8.0f, 12.0f, 20.0f}) {
+            SCOPED_TRACE(std::string(filled ? "a card in the mouth, " : "an empty mouth, ") + "steps of " +
+                         std::to_string(stepSize));
+            testsupport::resetAppSingletons();
+            op()->setCruProgrammingGameScene(&fake);
+            ElementNormal* begin = placed(1, {100, 700});
+            op()->setStartElement(begin);
+            ElementNormal* loop = placed(7);
+            ElementNormal* inside = filled ? placed(12) : nullptr;
+            ElementNormal* after = placed(21);
+            begin->addChildrenElement(loop);
+            if (inside != nullptr) slot(loop, 0, inside);
+            loop->addChildrenElement(after);
+            begin->orderChildren();
+            ElementNormal* moved = placed(2, {400, 150});
+            const engine::Vec2 corner = moved->getPosition();
+            // Held right of its left third: the card comes alone.
+            const engine::Vec2 grab = corner + engine::Vec2(200, -20);
+            testsupport::touchBegan(grab);
+            advance(ElementNormal::kHoldSeconds + 0.05f);
+            // The corner just under the loop's foot: the marker stands below the loop.
+            const engine::Vec2 loopAt = loop->getPosition();
+            engine::Vec2 finger =
+                grab + (loopAt + engine::Vec2(10, -loop->getImageSize().height - 5) - corner);
+            testsupport::touchMoved(grab + engine::Vec2(3, 3));
+            testsupport::touchMoved(finger);
+            ASSERT_NE(op()->getElementSign(), nullptr);
+            ASSERT_EQ(loop->getChildrenBottom(), op()->getElementSign());
+            // Straight up until the corner is level with the middle of the loop's top bar.
+            const float goal = grab.y + (loopAt.y - 30 - corner.y);
+            while (finger.y < goal) {
+                finger.y = std::min(goal, finger.y + stepSize);
+                testsupport::touchMoved(finger);
+                ElementSign* sign = op()->getElementSign();
+                if (sign == nullptr || op()->getDetectElementUnit() != loop) continue;
+                SCOPED_TRACE(finger.y);
+                EXPECT_EQ(loop->getElementImages()[0]->getChildrenElement() == sign,
+                          op()->getIsGroupDetect());
+                EXPECT_EQ(loop->getChildrenBottom() == sign, !op()->getIsGroupDetect());
+            }
+            ASSERT_TRUE(op()->getIsGroupDetect());
+            testsupport::touchEnded(finger);
+            step();
+            EXPECT_EQ(loop->getElementImages()[0]->getChildrenElement(), moved);
+            EXPECT_EQ(moved->getElementParent(), loop);
+            EXPECT_EQ(moved->getChildrenBottom(), inside);
+            if (inside != nullptr) EXPECT_EQ(inside->getElementParent(), moved);
+            EXPECT_EQ(loop->getChildrenBottom(), after);
+            EXPECT_EQ(after->getElementParent(), loop);
+            EXPECT_EQ(after->getChildrenBottom(), nullptr);
+        }
+    }
+}
+
+// Each touch decides afresh whether it takes the chain: after a tap on a card's left third,
+// a hold on its right part pulls the card out alone and the card below closes the gap; a
+// hold on the left third still takes the chain.
+TEST_F(FingerSnapTest, ATapOnTheLeftThirdLeavesTheNextHoldItsOwnChoice) {
+    ElementNormal* a = placed(12, {100, 500});
+    ElementNormal* b = placed(21);
+    ElementNormal* c = placed(2);
+    chain({a, b, c});
+    a->orderChildren();
+    const engine::Vec2 corner = b->getPosition();
+    testsupport::touchBegan(corner + engine::Vec2(20, -20));
+    advance(0.1f);
+    testsupport::touchEnded(corner + engine::Vec2(20, -20));
+    step();
+    fingerDrag(b, {220, -20}, corner + engine::Vec2(200, -300));
+    EXPECT_EQ(a->getChildrenBottom(), c);
+    EXPECT_EQ(c->getElementParent(), a);
+    EXPECT_EQ(b->getChildrenBottom(), nullptr);
+    EXPECT_EQ(b->getElementParent(), nullptr);
+
+    fingerDrag(a, {20, -20}, {100, 300});
+    EXPECT_EQ(a->getChildrenBottom(), c);
+    EXPECT_EQ(a->getPosition(), engine::Vec2(100, 300));
+    EXPECT_EQ(c->getPosition(), engine::Vec2(100, 240));
+}
+
+// A condition a finger put into an if card and pulled out again, onto the canvas or onto the
+// delete zone: the if card shows its true card again and runs its body, and so does the
+// program saved and opened again.
+TEST_F(FingerSnapTest, AConditionPulledOutOfAnIfCardLeavesItsTrueCard) {
+    for (bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "onto the delete zone" : "onto the canvas");
+        testsupport::resetAppSingletons();
+        op()->setCruProgrammingGameScene(&fake);
+        ElementNormal* begin = placed(1, {100, 700});
+        op()->setStartElement(begin);
+        ElementNormal* test = placed(4);
+        begin->addChildrenElement(test);
+        slot(test, 0, placed(17));
+        begin->orderChildren();
+        ElementUnit* builtIn = test->getChildrenCentr();
+        ASSERT_NE(builtIn, nullptr);
+        ASSERT_EQ(builtIn->getIndex(), 8);
+        const std::string plain = compile();
+        ASSERT_NE(plain.find("algorithm_relation_equal(7,1,1)"), std::string::npos) << plain;
+
+        ElementNormal* compare = placed(19, {600, 100});
+        const engine::Vec2 grab(100, -20);
+        fingerDrag(compare, grab, test->getPosition() + engine::Vec2(150, -30));
+        ASSERT_EQ(test->getChildrenCentr(), compare);
+        EXPECT_FALSE(builtIn->isVisible());
+        fingerDrag(compare, grab, deleted ? engine::Vec2(760, 300) : engine::Vec2(500, 200));
+        EXPECT_EQ(test->getChildrenCentr(), builtIn);
+        EXPECT_EQ(builtIn->getElementParent(), test);
+        EXPECT_TRUE(builtIn->isVisible());
+        EXPECT_EQ(builtIn->getPosition(), test->getPosition() + engine::Vec2(70, -8));
+        EXPECT_EQ(compile(), plain);
+
+        const std::string saved = carddocument::write(begin);
+        EXPECT_NE(saved.find("{\"Index\":4,\"CentrArray\":[{\"Index\":8,\"isVisible\":true}]"),
+                  std::string::npos)
+            << saved;
+        rapidjson::Document document;
+        ASSERT_TRUE(carddocument::read(document, saved));
+        ElementNormal* opened = pd()->createElement();
+        ASSERT_TRUE(carddocument::load(
+            document, opened,
+            []() -> ElementUnit* { return ProgrammingData::getInstance()->createElement(); }, nullptr));
+        op()->setStartElement(opened);
+        EXPECT_EQ(carddocument::write(opened), saved);
+        EXPECT_EQ(compile(), plain);
+    }
 }
 
 }  // namespace

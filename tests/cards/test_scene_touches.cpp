@@ -4,6 +4,8 @@
 #include "MenuBoxKit.h"
 #include "PaletteDragKit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "app/GameSceneManager.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 #include "program/ProgramParser.h"
 #include "link/sensors/SensorTool.h"
 #include "program/editor/ProgrammingArchiveScene.h"
@@ -115,6 +118,42 @@ protected:
         CultrureService::getInstance()->init(
             config->fullPathForSkin(config->fullPathForLanguage("data.xml")));
         ASSERT_TRUE(CultrureService::getInstance()->getLanguareParseResult());
+    }
+    static engine::Rect worldBox(const engine::Node* node) {
+        const engine::Size size = node->getContentSize();
+        const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2());
+        const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    }
+    // The words of `card` that leave the span of its shown pictures.
+    static std::vector<std::string> offTheCard(ElementUnit* card) {
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+        for (ElementImage* image : card->getElementImages()) {
+            if (image->getImage() == nullptr || !image->getImage()->isVisible()) continue;
+            const engine::Rect r = worldBox(image->getImage());
+            minX = std::min(minX, r.getMinX());
+            maxX = std::max(maxX, r.getMaxX());
+            minY = std::min(minY, r.getMinY());
+            maxY = std::max(maxY, r.getMaxY());
+        }
+        std::vector<std::string> off;
+        std::vector<engine::Node*> pending{card->getElementNode()};
+        while (!pending.empty()) {
+            engine::Node* node = pending.back();
+            pending.pop_back();
+            if (!node->isVisible()) continue;
+            auto* words = dynamic_cast<engine::ui::Text*>(node);
+            if (words != nullptr && !words->getString().empty()) {
+                const engine::Rect r = worldBox(words);
+                if (r.getMinX() < minX - 1 || r.getMaxX() > maxX + 1 || r.getMinY() < minY - 1 ||
+                    r.getMaxY() > maxY + 1) {
+                    off.push_back("card " + std::to_string(card->getIndex()) + " \"" + words->getString() +
+                                  "\"");
+                }
+            }
+            for (engine::Node* child : node->getChildren()) pending.push_back(child);
+        }
+        return off;
     }
     static engine::Node* buttonByTag(engine::Node* root, int tag) {
         for (engine::Node* child : root->getChildren()) {
@@ -446,7 +485,7 @@ TEST_F(CardEditorTouches, TheLightCardShowsItsModesInTheScreensLanguageAndKeepsT
 }
 
 // The colour sensor card's hint for its second kind reads in the screen's language, when the
-// kind is chosen and when a program brings it.
+// kind is chosen and when a program brings it, and every kind's hint stays on the card.
 TEST_F(CardEditorTouches, TheColourSensorsRangeHintReadsInTheScreensLanguage) {
     const std::pair<eLanguageType, const char*> languages[] = {{LanguageEnglish, "(0~128)"},
                                                                {LanguageChinese, "（0~128）"}};
@@ -473,11 +512,15 @@ TEST_F(CardEditorTouches, TheColourSensorsRangeHintReadsInTheScreensLanguage) {
             inner->setPositionX(inner->getPositionX() - past);
             step();
         }
-        ASSERT_TRUE(tap(kinds->getButton()));
-        step();
-        ASSERT_TRUE(kinds->getList()->isVisible());
-        ASSERT_TRUE(tap(kinds->getList()->getItems().at(1)));
-        step();
+        // Each kind's hint stays on the card, however long it reads.
+        for (int kind : {2, 1}) {
+            ASSERT_TRUE(tap(kinds->getButton()));
+            step();
+            ASSERT_TRUE(kinds->getList()->isVisible());
+            ASSERT_TRUE(tap(kinds->getList()->getItems().at(kind)));
+            step();
+            EXPECT_EQ(offTheCard(colour), std::vector<std::string>{}) << "kind " << kind;
+        }
         EXPECT_EQ(hint(colour), range);
 
         ASSERT_TRUE(
@@ -491,6 +534,37 @@ TEST_F(CardEditorTouches, TheColourSensorsRangeHintReadsInTheScreensLanguage) {
         ASSERT_NE(start, nullptr);
         ASSERT_NE(start->getChildrenBottom(), nullptr);
         EXPECT_EQ(hint(start->getChildrenBottom()), range);
+        EXPECT_EQ(offTheCard(start->getChildrenBottom()), std::vector<std::string>{});
+        ElementOperation::getInstance()->removeAllElementUnits();
+        ElementOperation::getInstance()->resetData();
+    }
+}
+
+// Every word a card writes stays on the card's pictures, in both languages, on every palette
+// card and on the canvas: the colour sensor card's last caption too.
+TEST_F(CardEditorTouches, EveryWordOfACardStaysOnTheCardInBothLanguages) {
+    for (eLanguageType language : {LanguageEnglish, LanguageChinese}) {
+        SCOPED_TRACE(language == LanguageEnglish ? "English" : "Chinese");
+        speak(language);
+        ProgrammingGameScene* scene = open();
+        ASSERT_NE(scene, nullptr);
+        int colourTab = -1;
+        for (int tab = 0; tab < 6; ++tab) {
+            openTab(scene, tab);
+            for (engine::ui::Widget* item : scene->getCategoryList()->getItems()) {
+                if (item->getName() != "tempwidget") continue;
+                for (engine::Node* child : item->getChildren()) {
+                    auto* card = dynamic_cast<ElementMenu*>(child);
+                    if (card == nullptr) continue;
+                    if (card->getIndex() == 37) colourTab = tab;
+                    EXPECT_EQ(offTheCard(card), std::vector<std::string>{}) << "palette " << tab;
+                }
+            }
+        }
+        ASSERT_NE(colourTab, -1) << "no palette holds the colour sensor card";
+        ElementUnit* colour = hangUnderStart(37);
+        ASSERT_NE(colour, nullptr);
+        EXPECT_EQ(offTheCard(colour), std::vector<std::string>{});
         ElementOperation::getInstance()->removeAllElementUnits();
         ElementOperation::getInstance()->resetData();
     }
