@@ -333,8 +333,11 @@ private:
     std::vector<std::unique_ptr<engine::Downloader>> m_firmDownloaders;
     // A failed file of the current batch: the batch is never handed to the controller.
     bool m_firmBatchFailed = false;
-    // The service downloader (packages and skins): a new download replaces it.
+    // The package downloader (firmware and voice-library packages): a new package replaces it.
     std::unique_ptr<engine::Downloader> m_CurDownloader;
+    // Skins download apart, so a package download never drops a skin's report; a new skin
+    // replaces the one downloading (the skin chooser has set it aside).
+    std::unique_ptr<engine::Downloader> m_skinDownloader;
     std::string m_skinPackagePath;
     // The controller firmware list request's body, shared by the link's and the update screen's request.
     std::string firmwareListBody() const;

@@ -540,7 +540,7 @@ void NetRequest::onHttpManagerRequestCompleted1(engine::HttpClient* /*client*/,
 }
 
 void NetRequest::downSkinZip(Skin skin) {
-    m_CurDownloader = std::make_unique<engine::Downloader>();
+    m_skinDownloader = std::make_unique<engine::Downloader>();
     // The id names the package file and the skin's folder.
     if (!ConfigDataManager::isSafeFileName(skin.id)) {
         engine::log("downSkinZip: refused skin id");
@@ -591,8 +591,8 @@ void NetRequest::downSkinZip(Skin skin) {
             });
         }).detach();
     };
-    downloadcheck::start(*m_CurDownloader, DownloadRule::package(), skin.zipAddress, m_skinPackagePath,
-                         skin.id, unpack, failed, progress, [this] { m_CurDownloader.reset(); });
+    downloadcheck::start(*m_skinDownloader, DownloadRule::package(), skin.zipAddress, m_skinPackagePath,
+                         skin.id, unpack, failed, progress, [this] { m_skinDownloader.reset(); });
 }
 
 void NetRequest::loadIcon(std::string url, std::string path) {

@@ -5,6 +5,7 @@
 // nothing outside their folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "NetTestKit.h"
 #include "app/PopMenu.h"
 #include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
 #include "engine/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -638,6 +640,59 @@ TEST_F(PackagesTest, ASecondSkinDownloadDiscardsTheFirstSilently) {
     EXPECT_TRUE(chooser.failed.empty());
     net()->setSkinChoose(nullptr);
 }
+
+// A skin package and a voice-library package downloading at once, started in either order:
+// neither drops the other, each ends unpacked and reported.
+class PackageBesideSkin : public PackagesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PackageBesideSkin, BothDownloadsEndWhicheverStartedFirst) {
+    const bool skinFirst = GetParam();
+    RecordingChooser chooser;
+    net()->setSkinChoose(&chooser);
+    model()->setLanguageType(LanguageChinese);
+    answerPackage("/upload/voice/2024/voice.zip", "1.0.6");
+    server_.serveFile(
+        "/upload/voice/2024/voice.zip",
+        archiveBytes({{"desc_sound.json", description({{"1", "v1.bin"}}, "1.0.6")}, {"v1.bin", "VOICE-1"}}));
+    server_.serveFile("/skins/3.zip", archiveBytes({{"ui/button.png", "BUTTON"}}));
+    Skin skin;
+    skin.type = 1;
+    skin.id = "3";
+    skin.zipAddress = server_.url("/skins/3.zip");
+    model()->addSkinVector({skin});
+    model()->modifyDowingByType(1, true);
+
+    // The check's reply waits for the next frame; from here the server holds every reply, so
+    // both downloads are still running when the second starts.
+    net()->ZipHttpPost("2.0.0", "1.0.5", 2, 0);
+    engine::HttpClient* client = engine::HttpClient::getInstance();
+    for (int i = 0; i < 30000 && client->requestsUnanswered() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(client->requestsUnanswered(), 0);
+    server_.hold();
+    if (skinFirst) net()->downSkinZip(skin);
+    step(1);  // the check's reply starts the package download
+    if (!skinFirst) net()->downSkinZip(skin);
+    step(2);
+    server_.release();
+
+    ASSERT_TRUE(waitFor([&] {
+        return !chooser.finished.empty() && settings()->getStringForKey("soundVersion") == "1.0.6";
+    })) << "finished skins "
+        << chooser.finished.size() << ", voice library " << settings()->getStringForKey("soundVersion");
+    EXPECT_EQ(chooser.finished, (std::vector<std::string>{"3"}));
+    EXPECT_TRUE(chooser.failed.empty());
+    EXPECT_FALSE(model()->getSkinVector()[0].downloading);
+    EXPECT_EQ(read("image/skin003/ui/button.png"), "BUTTON");
+    EXPECT_EQ(read("sound/v1.bin"), "VOICE-1");
+    ASSERT_EQ(model()->getSoundVector().size(), 1u);
+    net()->setSkinChoose(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, PackageBesideSkin, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "SkinFirst" : "PackageFirst");
+                         });
 
 TEST_F(PackagesTest, AnOnlinePictureIsWrittenOnlyWhenFetched) {
     server_.serveFile("/pic/a.png", testsupport::pngNamed("PIC"));

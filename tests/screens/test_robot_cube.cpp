@@ -64,6 +64,7 @@ protected:
         LoginService::getInstance()->setUser_login_uuid("u-cube");
     }
     void TearDown() override {
+        server_.release();
         uploadFile::destroyInstance();
         RobotModesTest::TearDown();
     }
@@ -83,6 +84,16 @@ protected:
             advance(0.15f);
         }
         (void)cube;
+    }
+    // The screen's own back button (the faces' buttons share its name one level down).
+    static engine::ui::Button* backButton(CubeScene* cube) {
+        for (engine::Node* child : cube->getChildren())
+            if (auto* back = dynamic_cast<engine::ui::Button*>(child->getChildByName("Button_1")))
+                return back;
+        return nullptr;
+    }
+    std::size_t turns() {
+        return robot([](sim::RobotModes& r) { return r.cubeTurns(); });
     }
     bool waitForDialogOrSolution(CubeScene* cube) {
         return waitFor([&] { return !dialogsIn(cube).empty() || !cube->getSolution().empty(); }, 2000);
@@ -207,6 +218,52 @@ TEST_F(CubeTest, AReplyNestedTooDeeplyOrTooLongIsAFailureNotACrash) {
         EXPECT_TRUE(cube->faceSaved(6));
         ASSERT_TRUE(confirmDialog(lastDialogIn(cube)));
     }
+}
+
+// An upload whose screen was left answers no one: a cube screen opened meanwhile neither
+// takes its solution nor turns the robot, and a tap there while it runs says so.
+TEST_F(CubeTest, AnUploadFromALeftScreenNeverReachesTheNextCubeScreen) {
+    ASSERT_TRUE(connectSim());
+    CubeScene* first = openCube();
+    ASSERT_NE(first, nullptr);
+    photograph(first, 1, 6);
+    run(0.6);
+    server_.hold();
+    ASSERT_TRUE(tap(first->getUploadButton()));
+    ASSERT_TRUE(waitFor([&] { return !server_.requestsOf("Rubik", "rubikRecover").empty(); }, 2000));
+    ASSERT_TRUE(tap(backButton(first)));
+    testsupport::settleScenes();
+    run(0.3);
+    ASSERT_EQ(runningName(), "mainMenu");
+
+    CubeScene* second = openCube();
+    ASSERT_NE(second, nullptr);
+    photograph(second, 1, 6);
+    run(0.6);
+    ASSERT_TRUE(tap(second->getUploadButton()));
+    advance(0.15f);
+    EXPECT_EQ(dialogsIn(second),
+              (std::vector<std::string>{"The last upload has not been answered yet; please wait."}));
+    EXPECT_EQ(server_.requestsOf("Rubik", "rubikRecover").size(), 1u);
+    if (PopMenu* busy = lastDialogIn(second)) EXPECT_TRUE(confirmDialog(busy));
+
+    const std::size_t before = turns();
+    server_.release();
+    ASSERT_TRUE(waitFor([] { return !uploadFile::GetInst()->isUploading(); }, 2000));
+    ASSERT_TRUE(testsupport::waitForAnswers());
+    run(1.0);
+    EXPECT_TRUE(second->getSolution().empty()) << "the left screen's solution reached this one";
+    EXPECT_EQ(turns(), before) << "the robot turned for an upload nobody waits for";
+    EXPECT_TRUE(dialogsIn(second).empty());
+    for (int face = 1; face <= 6; ++face) EXPECT_TRUE(second->faceSaved(face)) << face;
+
+    // Its own upload now goes and is replayed.
+    ASSERT_TRUE(tap(second->getUploadButton()));
+    ASSERT_TRUE(waitForDialogOrSolution(second));
+    EXPECT_EQ(second->getSolution().size(), 3u);
+    EXPECT_EQ(server_.requestsOf("Rubik", "rubikRecover").size(), 2u);
+    run(1.0);
+    EXPECT_EQ(turns(), before + 3);
 }
 
 TEST_F(CubeTest, BackWithoutPhotosRemovesNothingAndSelectsTheMachineAgain) {

@@ -4,6 +4,7 @@
 // versions. A link dropped halfway fails clearly, records nothing, and a second try works.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -11,9 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/FileUtils.h"
 #include "engine/ui/Text.h"
 #include "link/SimulatedLinkKit.h"
 #include "screens/ScreensTestKit.h"
+#include "screens/settings/SkinChooseScene.h"
 #include "support/ZipBuilder.h"
 #include "update/FirmwareUpdateScene.h"
 #include "update/ProgressLayer.h"
@@ -473,6 +476,68 @@ TEST_F(UpdateEndToEnd, TheListTakesNoPressWhileTheAcceptedUpdateOpens) {
         ASSERT_TRUE(touch(okOf(done)));
         EXPECT_EQ(manager()->getGameState(), StateAllUpdateLayer);
     }
+}
+
+// A skin started in the skin chooser goes on while the hub downloads a voice library: the
+// skin's own host is still holding its package when the library's download starts, and the
+// skin ends downloaded all the same, as the chooser shows when it is opened again.
+TEST_F(UpdateEndToEnd, AVoiceLibraryDownloadLeavesASkinDownloadRunning) {
+    connect();
+    sim::MakerServer skinHost;
+    ASSERT_TRUE(skinHost.started());
+    skinHost.serveFile("/s/3.zip", testsupport::archiveBytes({{"ui_skin_icon.png", "ICON"}}));
+    server_.answer("Skin", "check_skin", 200,
+                   "{\"error\":0,\"info\":{\"total\":\"1\",\"result\":[{\"types\":\"7\",\"id\":\"3\","
+                   "\"name\":\"Sea\",\"down_address\":\"" +
+                       skinHost.url("/s/3.zip") + "\",\"thumbnail_address\":\"\"}]}}");
+    ConfigDataManager* model = ConfigDataManager::getInstance();
+    net()->skinHttpPost();
+    ASSERT_TRUE(runUntil([&] { return model->getSkinVector().size() == 1; }, 10.0));
+
+    manager()->changeCurScene(StateSkinChooseScene, GameSceneManager::kTransitionNone);
+    run(0.3);
+    SkinChooseScene* chooser = shown<SkinChooseScene>();
+    ASSERT_NE(chooser, nullptr);
+    engine::Node* cell = chooser->getCell(7);
+    ASSERT_NE(cell, nullptr);
+    skinHost.hold();
+    // While the skin host holds its reply no wait for owed answers may run (the held
+    // transfer is one): frames only.
+    auto framesUntil = [&](const std::function<bool()>& done, double seconds) {
+        for (double t = 0.0; t < seconds && !done(); t += 0.05) run(0.05);
+        return done();
+    };
+    ASSERT_TRUE(touch(cell->getChildByTag(SkinChooseScene::kMainButtonTag)));
+    EXPECT_EQ(chooser->getCellState(7), SkinChooseScene::kDownloading);
+    ASSERT_TRUE(framesUntil([&] { return !skinHost.fetched().empty(); }, 10.0));
+    testsupport::sendBackKey();
+    run(0.3);
+
+    offerVoiceLibrary();
+    SystemUpdateScene* hub = openHub();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(touch(hub->getChildByName("btn1")));
+    auto libraryFetched = [&] {
+        const std::vector<std::string> fetched = server_.fetched();
+        return std::find(fetched.begin(), fetched.end(), "/upload/voice/2026/voice.zip") != fetched.end();
+    };
+    ASSERT_TRUE(framesUntil(libraryFetched, 10.0));
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string skinFolder = files->getWritablePath() + "image/skin003/";
+    // The skin's package was still held back when the library's download started.
+    ASSERT_FALSE(files->isDirectoryExist(skinFolder));
+    EXPECT_TRUE(framesUntil([&] { return manager()->getGameState() == StateSoundUpdateScene; }, 30.0));
+    skinHost.release();
+    EXPECT_TRUE(runUntil([&] { return files->isFileExist(skinFolder + "ui_skin_icon.png"); }, 30.0))
+        << "the skin's download was dropped";
+    EXPECT_FALSE(model->getSkinVector()[0].downloading);
+
+    manager()->changeCurScene(StateSkinChooseScene, GameSceneManager::kTransitionNone);
+    run(0.3);
+    chooser = shown<SkinChooseScene>();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->getCellState(7), SkinChooseScene::kDownloaded);
+    skinHost.stop();
 }
 
 }  // namespace

@@ -26,12 +26,15 @@ void installHooks() {
     };
     relay.photoCancelled = [](CubeScene* scene, int code) { scene->cancelInitBtn(code); };
     uploadFile::Hooks& upload = uploadFile::hooks();
+    // The result belongs to the screen that started the upload; another cube screen on
+    // screen by then never takes it.
     upload.succeeded = [](std::string solution) {
-        if (CubeScene* scene = CubeCrossPlatform::getInstance()->getCubescene())
-            scene->uploadSuccss(std::move(solution));
+        CubeScene* scene = CubeCrossPlatform::getInstance()->getCubescene();
+        if (scene && scene->takeUploadResult()) scene->uploadSuccss(std::move(solution));
     };
     upload.failed = []() {
-        if (CubeScene* scene = CubeCrossPlatform::getInstance()->getCubescene()) scene->uploadeFail();
+        CubeScene* scene = CubeCrossPlatform::getInstance()->getCubescene();
+        if (scene && scene->takeUploadResult()) scene->uploadeFail();
     };
 }
 
@@ -200,7 +203,18 @@ void CubeScene::uploadCallback(engine::Ref*) {
             return;
         }
     }
-    uploadFile::GetInst()->UpLoadFile(m_photoPaths, LoginService::getInstance()->getUser_login_uuid());
+    if (uploadFile::GetInst()->UpLoadFile(m_photoPaths, LoginService::getInstance()->getUser_login_uuid())) {
+        m_uploadOwned = true;
+        return;
+    }
+    // An earlier upload, perhaps from a cube screen already left, has not answered yet.
+    showMessage("", text("upload busy"));
+}
+
+bool CubeScene::takeUploadResult() {
+    const bool owned = m_uploadOwned;
+    m_uploadOwned = false;
+    return owned;
 }
 
 void CubeScene::deleteDir() {
@@ -235,6 +249,8 @@ void CubeScene::takePhotoAgain() {
 }
 
 void CubeScene::leave() {
+    // An upload still running answers no one: its solution must not turn the cube later.
+    m_uploadOwned = false;
     deleteDir();
     GameSceneManager::getInstance()->home();
     AudioCache::getInstance()->playEffect(kBackSound);

@@ -42,6 +42,8 @@ public:
     void cancelInitBtn(int face);
     void uploadSuccss(std::string solution);
     void uploadeFail();
+    // True once, for the screen whose upload has answered; false on any other screen.
+    bool takeUploadResult();
 
     void onEnter() override;
     void onExit() override;
@@ -67,4 +69,6 @@ private:
     std::vector<std::string> m_photoPaths;
     std::string m_folder;
     std::vector<cubestr> m_solution;
+    // Set while an upload this screen started runs; cleared when it answers or the screen is left.
+    bool m_uploadOwned = false;
 };
