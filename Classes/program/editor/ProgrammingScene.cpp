@@ -693,6 +693,8 @@ void ProgrammingScene::resetBaseLayer() {
         bar->initTitle(text("programmodel"));
         bar->setLocalZOrder(kTitleBarZ);
     }
+    // The more panel the saved-program list lay over shows again.
+    if (engine::Node* more = getChildByName(kMoreMaskName)) more->setVisible(true);
 }
 
 void ProgrammingScene::onTouchMore(engine::Ref*, TouchEventType event) {
