@@ -249,6 +249,10 @@ public:
     // be read as a variable list (it is left as it is), when no register is
     // left, or when nothing could be written.
     bool addVariable(std::string name);
+    // Why a name was not added.
+    enum class VariableRefusal { None, Duplicate, NoRegisterLeft, NotSaved };
+    // The same, telling why when it refuses (`why` may be null).
+    bool addVariable(std::string name, VariableRefusal* why);
     // True when the file held the name and the file without it was written.
     // A file that cannot be parsed is left as it is.
     bool removeVariable(std::string name);

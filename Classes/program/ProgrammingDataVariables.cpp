@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
@@ -158,17 +159,24 @@ void ProgrammingData::clearMapTemVar() {
     m_varRegistersExhausted = false;
 }
 
-bool ProgrammingData::addVariable(std::string name) {
+bool ProgrammingData::addVariable(std::string name) { return addVariable(std::move(name), nullptr); }
+
+bool ProgrammingData::addVariable(std::string name, VariableRefusal* why) {
+    const auto refuse = [why](VariableRefusal refusal) {
+        if (why) *why = refusal;
+        return false;
+    };
+    if (why) *why = VariableRefusal::None;
     if (!m_vecLocalVar.empty() &&
         std::find(m_vecLocalVar.begin(), m_vecLocalVar.end(), name) != m_vecLocalVar.end()) {
-        return false;
+        return refuse(VariableRefusal::Duplicate);
     }
 
     auto* files = engine::FileUtils::getInstance();
     const std::string folder = variableFolder();
     if (!files->isDirectoryExist(folder) && !files->createDirectory(folder)) {
         engine::log("Cannot create %s: variable %s not added", folder.c_str(), name.c_str());
-        return false;
+        return refuse(VariableRefusal::NotSaved);
     }
 
     const std::string path = variablePath();
@@ -190,7 +198,7 @@ bool ProgrammingData::addVariable(std::string name) {
     const bool known = m_mapLocalVar.count(name) != 0;
     if (!known && m_mapLocalVar.size() >= static_cast<std::size_t>(kRegisterCount)) {
         engine::log("No register left for variable %s: at most %d variables", name.c_str(), kRegisterCount);
-        return false;
+        return refuse(VariableRefusal::NoRegisterLeft);
     }
 
     rapidjson::Value entry(rapidjson::kObjectType);
@@ -201,7 +209,7 @@ bool ProgrammingData::addVariable(std::string name) {
 
     if (!files->writeStringToFile(serialise(doc), path)) {
         engine::log("Cannot write %s: variable %s not added", path.c_str(), name.c_str());
-        return false;
+        return refuse(VariableRefusal::NotSaved);
     }
 
     if (!known) {

@@ -4,6 +4,8 @@
 #include "engine/FontMetrics.h"
 
 #include "app/GlobalFunction.h"
+#include "app/InputBoxLayer.h"
+#include "link/titlebar/QVBaseLayer.h"
 #include "bridge/LocalStorage.h"
 #include "engine/Label.h"
 #include "engine/ui/CheckBox.h"
@@ -447,6 +449,159 @@ TEST_F(EditorArchive, TheSyncTitleReadsAsLargeAsAll) {
     ASSERT_NE(all, nullptr);
     EXPECT_GE(sync->getTitleFontSize(), all->getTitleFontSize());
     EXPECT_LT(sync->getTitleRenderer()->getContentSize().width, sync->getContentSize().width);
+}
+
+// The list laid over the editor, or null.
+ProgrammingArchiveScene* overlayOf(ProgrammingScene* scene) {
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* list = dynamic_cast<ProgrammingArchiveScene*>(child)) return list;
+    }
+    return nullptr;
+}
+
+// A button of the last dialog among the node's children (its confirm button, or the one
+// button of a one-button dialog), or null.
+engine::Node* confirmOfLastDialog(engine::Node* parent, int tag = PopMenu::kConfirmButtonTag) {
+    PopMenu* dialog = nullptr;
+    for (engine::Node* child : parent->getChildren()) {
+        if (auto* d = dynamic_cast<PopMenu*>(child)) dialog = d;
+    }
+    if (!dialog) return nullptr;
+    std::function<engine::Node*(engine::Node*)> find = [&](engine::Node* n) -> engine::Node* {
+        for (engine::Node* c : n->getChildren()) {
+            if (c->getTag() == tag && dynamic_cast<engine::ui::Button*>(c)) return c;
+            if (engine::Node* f = find(c)) return f;
+        }
+        return nullptr;
+    };
+    return find(dialog);
+}
+
+InputBoxLayer* nameBoxOf(ProgrammingScene* scene) {
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* box = dynamic_cast<InputBoxLayer*>(child)) return box;
+    }
+    return nullptr;
+}
+
+class EditorOpenProgramDeleted : public EditorArchive {
+protected:
+    // A wait under the start block, saved as "mine" from the more panel; then the more
+    // panel's open shows the list, where "mine" is ticked, deleted and the list left.
+    ProgrammingScene* saveThenDeleteFromTheList() {
+        ProgrammingScene* scene = openEditor();
+        openTab(0);
+        dragFromPalette("DeltaTimeE", under(scene->getNodeBeginElement()));
+        EXPECT_TRUE(tapButton("btn_more"));
+        advance(0.3f);
+        EXPECT_TRUE(tapButton("btn_4"));
+        step();
+        typeName(scene, "mine");
+        EXPECT_EQ(dialogText(), "Saved");
+        EXPECT_TRUE(tap(confirmOfLastDialog(scene, PopMenu::kFirstButtonTag)));
+        step();
+        EXPECT_EQ(names(), std::vector<std::string>{"mine"});
+
+        EXPECT_TRUE(tapButton("btn_more"));
+        advance(0.3f);
+        EXPECT_TRUE(tapButton("btn_2"));
+        step();
+        ProgrammingArchiveScene* list = overlayOf(scene);
+        if (!list) {
+            ADD_FAILURE() << "no list over the editor";
+            return scene;
+        }
+        std::vector<engine::ui::CheckBox*> boxes = ticks(list);
+        EXPECT_EQ(boxes.size(), 1u);
+        if (boxes.empty()) return scene;
+        EXPECT_TRUE(tap(boxes[0]));
+        step();
+        EXPECT_TRUE(tap(button(list, ProgrammingArchiveScene::kDeleteTag)));
+        step();
+        EXPECT_TRUE(tap(confirmOfLastDialog(list)));
+        step(2);
+        EXPECT_TRUE(names().empty());
+        EXPECT_TRUE(tap(button(list, ProgrammingArchiveScene::kBackTag)));
+        step();
+        EXPECT_TRUE(tapButton("btn_close"));
+        advance(0.3f);
+        scene->getNodeBeginElement()->getNextElement()->setValue("time", "4");
+        return scene;
+    }
+    void typeName(ProgrammingScene* scene, const std::string& name) {
+        InputBoxLayer* box = nameBoxOf(scene);
+        ASSERT_NE(box, nullptr) << "the name box";
+        box->setInputString(name);
+        ASSERT_TRUE(tap(box->findChildByName("btn_OK")));
+        step();
+    }
+};
+
+// Saving again asks for a name and stores the program as a new one, instead of failing
+// over the row that is gone.
+TEST_F(EditorOpenProgramDeleted, LeavingAsksForANameAndSavesItAsANewProgram) {
+    ProgrammingScene* scene = saveThenDeleteFromTheList();
+    ASSERT_TRUE(tapButton("btn_return"));
+    step();
+    EXPECT_NE(dialogText(), "Save the changes to this program?");
+    typeName(scene, "again");
+    step();
+    EXPECT_EQ(names(), std::vector<std::string>{"again"});
+    EXPECT_NE(dialogText(), "The program could not be saved; the saved copy is unchanged");
+}
+
+TEST_F(EditorOpenProgramDeleted, SaveAsksForANameThenSavesOverTheNewProgram) {
+    ProgrammingScene* scene = saveThenDeleteFromTheList();
+    ASSERT_TRUE(tapButton("btn_more"));
+    advance(0.3f);
+    ASSERT_TRUE(tapButton("btn_3"));
+    step();
+    typeName(scene, "again");
+    EXPECT_EQ(dialogText(), "Saved");
+    ASSERT_TRUE(tap(confirmOfLastDialog(scene, PopMenu::kFirstButtonTag)));
+    step();
+    ASSERT_EQ(names(), std::vector<std::string>{"again"});
+    const std::string id = scene->getArchiveUniqueId();
+    EXPECT_FALSE(id.empty());
+
+    scene->getNodeBeginElement()->getNextElement()->setValue("time", "5");
+    ASSERT_TRUE(tapButton("btn_more"));
+    advance(0.3f);
+    ASSERT_TRUE(tapButton("btn_3"));
+    step();
+    EXPECT_EQ(nameBoxOf(scene), nullptr) << "the new program is saved over";
+    EXPECT_EQ(dialogText(), "Saved");
+    EXPECT_EQ(names(), std::vector<std::string>{"again"});
+    EXPECT_EQ(scene->getArchiveUniqueId(), id);
+}
+
+// The list covers the more panel it was opened from: the title above it is not dimmed by
+// the panel's shade, and the panel shows again when the list goes.
+TEST_F(EditorArchive, TheListOverTheMorePanelHasABrightTitle) {
+    for (const char* language : {"en", "ch"}) {
+        SCOPED_TRACE(language);
+        CultrureService::getInstance()->init(engine::FileUtils::getInstance()->fullPathForFilename(
+            std::string("skin001/") + language + "/data.xml"));
+        ProgrammingScene* scene = openEditor();
+        ASSERT_TRUE(tapButton("btn_more"));
+        advance(0.3f);
+        ASSERT_TRUE(tapButton("btn_2"));
+        step();
+        ProgrammingArchiveScene* list = overlayOf(scene);
+        ASSERT_NE(list, nullptr);
+        auto* bar = dynamic_cast<QVBaseLayer*>(scene->getChildByName(ProgrammingScene::kTitleBarName));
+        ASSERT_NE(bar, nullptr);
+        const engine::Color3B title = bar->getTitleLabel()->getColor();
+        EXPECT_EQ(title.r, 255);
+        EXPECT_EQ(title.g, 255);
+        EXPECT_EQ(title.b, 255);
+        ASSERT_TRUE(tap(button(list, ProgrammingArchiveScene::kBackTag)));
+        step();
+        engine::Node* more = scene->getChildByName(ProgrammingScene::kMoreMaskName);
+        ASSERT_NE(more, nullptr);
+        EXPECT_TRUE(more->isVisible()) << "the more panel is back";
+        EXPECT_TRUE(tapButton("btn_close")) << "and takes touches";
+    }
 }
 
 }  // namespace

@@ -759,4 +759,89 @@ TEST_F(EditorDrag, EveryNameThePaletteAndTheHelpListUseIsABlockRow) {
     }
 }
 
+// A second finger acts on the screen while the first holds a block over the program, its
+// placeholder standing in the chain: the program the screen then compiles, runs or keeps
+// is the one under the start block without the placeholder.
+class EditorHeldBlock : public EditorDrag {
+protected:
+    // Start -> wait -> wait; the first finger takes the second wait alone (its right half)
+    // and holds it where it was, so its placeholder shows after the first wait.
+    void holdTheSecondWait() {
+        scene_ = openEditor();
+        openTab(0);
+        start_ = scene_->getNodeBeginElement();
+        dragFromPalette("DeltaTimeE", under(start_));
+        dragFromPalette("DeltaTimeE", under(start_->getLastElement()));
+        openTab(0);  // closed again: the palette keeps clear of the program
+        first_ = start_->getNextElement();
+        ASSERT_NE(first_, nullptr);
+        held_ = first_->getNextElement();
+        ASSERT_NE(held_, nullptr);
+        first_->setValue("time", "2");
+        const engine::Rect r = blockWorldRect(held_);
+        finger_ = engine::Vec2(r.getMaxX() - r.size.width * 0.2f, r.getMidY());
+        testsupport::touchBegan(finger_, 0);
+        for (int i = 1; i <= 5; ++i) {
+            testsupport::touchMoved(finger_ + engine::Vec2(static_cast<float>(i), 0.0f), 0);
+            step();
+        }
+        const engine::Vec2 grip = finger_ + engine::Vec2(5.0f, 0.0f);
+        finger_ = grip + engine::Vec2(3.0f, 3.0f);
+        slide(grip, finger_, 3, 0);
+        ASSERT_EQ(held_->getCurState(), eElementStateDragging);
+        ASSERT_NE(placeholderAfter(first_), nullptr) << "the placeholder shows after the first wait";
+    }
+    ProgrammingScene* scene_ = nullptr;
+    ElementBase* start_ = nullptr;
+    ElementBase* first_ = nullptr;
+    ElementBase* held_ = nullptr;
+    engine::Vec2 finger_;
+};
+
+TEST_F(EditorHeldBlock, ClearTappedByASecondFingerTakesTheHeldBlockAndItsPlaceholder) {
+    connect();
+    holdTheSecondWait();
+    ASSERT_TRUE(tap(testsupport::findNode("btn_clear"), 1));
+    step();
+    EXPECT_EQ(chain(start_), std::vector<std::string>{"DeltaTimeE"}) << "no placeholder is left behind";
+    EXPECT_EQ(scene_->getNodeProgrammingBg()->getChildrenCount(), 1u);
+    EXPECT_FALSE(scene_->getNodeDeleteElement()->isVisible()) << "the screen as after a drop";
+    testsupport::touchMoved(finger_ + engine::Vec2(10.0f, 0.0f), 0);
+    step();
+    testsupport::touchEnded(finger_ + engine::Vec2(10.0f, 0.0f), 0);
+    step();
+    EXPECT_EQ(chain(start_), std::vector<std::string>{"DeltaTimeE"});
+
+    ASSERT_TRUE(tap(scene_->getRunButton()));
+    run(3.0);
+    EXPECT_EQ(dialogText(), "");
+    EXPECT_TRUE(scene_->getIsRunning());
+    EXPECT_EQ(kept().instructions.size(), 3u) << "start, the wait, the end";
+}
+
+TEST_F(EditorHeldBlock, RunTappedByASecondFingerSendsTheProgramWithoutThePlaceholder) {
+    connect();
+    holdTheSecondWait();
+    ASSERT_TRUE(tap(scene_->getRunButton(), 1));
+    run(3.0);
+    EXPECT_EQ(dialogText(), "");
+    ASSERT_TRUE(scene_->getIsRunning());
+    const auto whileHeld = kept().instructions;
+    EXPECT_EQ(whileHeld.size(), 3u) << "start, the first wait, the end";
+
+    // Let go on the open canvas, stop, run again: the same program goes out.
+    const engine::Vec2 open(720.0f, 150.0f);
+    slide(finger_, open, 6, 0);
+    testsupport::touchEnded(open, 0);
+    step();
+    ASSERT_EQ(chain(start_), std::vector<std::string>{"DeltaTimeE"});
+    ASSERT_TRUE(tap(scene_->getRunButton()));
+    run(1.0);
+    ASSERT_FALSE(scene_->getIsRunning());
+    ASSERT_TRUE(tap(scene_->getRunButton()));
+    run(3.0);
+    ASSERT_TRUE(scene_->getIsRunning());
+    EXPECT_EQ(kept().instructions, whileHeld);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "link/panels/BlueAutoConnectLayer.h"
 #include "program/CallbackVarValue.h"
 #include "program/InstructionFormat.h"
+#include "program/blocks/ProgramCompiler.h"
 #include "program/editor/DownloadCodeLayer.h"
 #include "program/editor/ProgrammingShowLayer.h"
 
@@ -340,22 +341,43 @@ TEST_F(EditorRun, ADownloadTheControllerNeverTakesEndsWithAMessageAndTheNextRunW
 
 namespace {
 
-TEST_F(EditorRun, AProgramTheControllerCannotRunIsRefusedAndNothingIsSent) {
+TEST_F(EditorRun, AProgramTheControllerCannotRunIsRefusedWithItsReasonAndNothingIsSent) {
     struct Case {
         const char* name;
         std::function<void(ElementBase* firstWait)> spoil;
+        const char* says;
     };
     const Case cases[] = {
         // Counted statements stand in for tens of thousands of blocks.
         {"more statements than the jumps can address",
-         [](ElementBase* w) { w->setSentenceCount(InstructionFormat::kMaxStatementCount); }},
+         [](ElementBase* w) { w->setSentenceCount(InstructionFormat::kMaxStatementCount); },
+         "This program cannot be run: it is too long for the controller"},
+        {"one endless loop more than the loop numbers hold",
+         [](ElementBase* w) {
+             for (int i = 0; i <= ProgramCompiler::kLoopsPerMode; ++i)
+                 w->insertAfter(ElementBase::createWithType("LoopE"));
+         },
+         "This program cannot be run: it has too many loops of one kind"},
+        {"a variable past the last register",
+         [](ElementBase* w) {
+             ElementBase* set = ElementBase::createWithType("VarAssignmentE");
+             w->insertAfter(set);
+             set->setValue("VarAssVar", "v120");
+         },
+         "This program cannot be run: it needs more variables than the controller can hold"},
         {"a loop whose value names no mode",
          [](ElementBase* w) {
              ElementBase* loop = ElementBase::createWithType("LoopE");
              w->insertAfter(loop);
              loop->getVecElementData().front()->value = "Sometimes_3";
-         }},
+         },
+         "This program cannot be run"},
     };
+    // 14 letters and 121 file variables: v114 and after have no register.
+    std::string file = "[";
+    for (int i = 0; i <= 120; ++i)
+        file += std::string(i ? "," : "") + "{\"name\":\"v" + std::to_string(i) + "\"}";
+    ASSERT_TRUE(dir().write("programmingVar/Variable.json", file + "]"));
     connect();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -364,7 +386,7 @@ TEST_F(EditorRun, AProgramTheControllerCannotRunIsRefusedAndNothingIsSent) {
         c.spoil(scene->getNodeBeginElement()->getNextElement());
         ASSERT_TRUE(pressRun());
         run(3.0);
-        EXPECT_EQ(dialogText(), text("ProgramCannotRun"));
+        EXPECT_EQ(dialogText(), c.says);
         EXPECT_FALSE(scene->getIsRunning());
         EXPECT_EQ(scene->getDownloadLayer(), nullptr);
         EXPECT_TRUE(kept().instructions.empty()) << "nothing reached the controller";

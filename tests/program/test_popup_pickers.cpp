@@ -2,6 +2,7 @@
 // touches move the choice, and the exact value text each OK writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -161,6 +162,46 @@ TEST_F(VariablePickerTest, NewNamesAreCheckedAndAddedBeforeThePlus) {
     engine::FileUtils::getInstance()->getContents(
         engine::FileUtils::getInstance()->getWritablePath() + "programmingVar/Variable.json", &file);
     EXPECT_NE(file.find(four), std::string::npos) << "added through the program-variable file";
+}
+
+// A name refused for another reason than a duplicate says that reason; the dialog stays.
+TEST_F(VariablePickerTest, ARefusedNameSaysWhyItWasRefused) {
+    std::string full = "[";
+    for (int i = 0; i < 114; ++i)
+        full += std::string(i ? "," : "") + "{\"name\":\"v" + std::to_string(i) + "\"}";
+    full += "]";
+    struct Case {
+        const char* name;
+        const char* file;     // at programmingVar/Variable.json, or under it
+        std::string content;  // "" for none
+        const char* typed;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a built-in name", "", "", "A", "The name already exists"},
+        {"every register taken (14 letters and 114 variables)", "programmingVar/Variable.json", full, "new",
+         "No more variables can be added"},
+        {"the variable file cannot be written", "programmingVar/Variable.json/keep", "x", "new",
+         "The variable could not be saved"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::FileUtils::getInstance()->removeDirectory(dir().file("programmingVar/"));
+        ProgrammingData::deleteProgrammingData();
+        if (!c.content.empty()) ASSERT_TRUE(dir().write(c.file, c.content));
+        ASSERT_NE(open(ImputShowVariable, parameter("Variable", "A")), nullptr);
+        const std::size_t shown = names().size();
+        list()->jumpToBottom();  // the plus is the grid's last button
+        step();
+        addVariable(c.typed);
+        const std::vector<std::string> said = alerts();
+        EXPECT_TRUE(std::find(said.begin(), said.end(), c.says) != said.end())
+            << testing::PrintToString(said);
+        EXPECT_TRUE(dialogOpen());
+        EXPECT_EQ(names().size(), shown) << "nothing added";
+        closeAlerts();
+        popup()->removeFromParent();
+    }
 }
 
 TEST_F(VariablePickerTest, OnlyUserVariablesCanBeRemovedAndAIsChosenAfter) {

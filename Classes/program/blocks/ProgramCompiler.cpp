@@ -209,6 +209,7 @@ ProgramCompiler::Result ProgramCompiler::compile(ElementBase* start) {
     data->clearMapContainVirBtn();
     data->clearMapTemVar();
     if (!start) {
+        result.refusal = Refusal::Faulty;
         result.error = "no start block";
         return result;
     }
@@ -219,18 +220,21 @@ ProgramCompiler::Result ProgramCompiler::compile(ElementBase* start) {
     const int total = numberBlocks(start, result.blocks, false, &loops, &empties);
     if (loops.overflow) {
         // A loop number past its mode's range would collide with another mode's.
+        result.refusal = Refusal::TooManyLoops;
         result.error = "too many loops of one kind";
         result.blocks.clear();
         return result;
     }
     if (total >= InstructionFormat::kMaxStatementCount) {
         // The end block's number would not fit the 16-bit jump fields.
+        result.refusal = Refusal::TooManyStatements;
         result.error = "more statements than the instructions can address";
         result.blocks.clear();
         return result;
     }
     ElementBase* end = ElementBase::createWithType(elementTypes().ProgrammingEndE);
     if (!end) {
+        result.refusal = Refusal::Faulty;
         result.error = "no end block";
         result.blocks.clear();
         return result;
@@ -266,12 +270,14 @@ ProgramCompiler::Result ProgramCompiler::compile(ElementBase* start) {
     end->release();
     result.statementCount = total;
     if (data->getVarRegistersExhausted()) {
+        result.refusal = Refusal::NoRegisterLeft;
         result.error = "no register left for a variable";
         return result;
     }
     if (!targetsInside(total)) {
         // Blocks that emitted other than they counted, or a jump past the end:
         // the controller would run what is not there.
+        result.refusal = Refusal::Faulty;
         result.error = "a jump points outside the program";
         ProgrammingStatement::deleteProgrammingStatement();
         return result;

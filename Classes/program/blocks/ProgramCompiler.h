@@ -16,9 +16,13 @@ public:
     static constexpr int kFirstTimeLoop = 65;
     static constexpr int kLoopsPerMode = 32;
 
+    // Why a program was not compiled, as the user is told it.
+    enum class Refusal { None, Faulty, TooManyLoops, TooManyStatements, NoRegisterLeft };
+
     struct Result {
         bool ok = false;
-        std::string error;                 // why nothing was emitted
+        Refusal refusal = Refusal::None;
+        std::string error;                 // why nothing was emitted, for the log
         int statementCount = 0;            // the end block's number
         std::vector<ElementBase*> blocks;  // in numbering order, the end block last
     };

@@ -28,6 +28,20 @@ const engine::Color4B kGrey(148, 148, 148, 255);
 
 std::string skin(const char* name) { return ConfigDataManager::getInstance()->fullPathForSkin(name); }
 
+// The message for a name the registry would not add.
+const char* refusalKey(ProgrammingData::VariableRefusal why) {
+    switch (why) {
+        case ProgrammingData::VariableRefusal::NoRegisterLeft:
+            return "VarNumBeyond";
+        case ProgrammingData::VariableRefusal::NotSaved:
+            return "VariableSaveFailed";
+        case ProgrammingData::VariableRefusal::Duplicate:
+        case ProgrammingData::VariableRefusal::None:
+            break;
+    }
+    return "NameDuplicate";
+}
+
 }  // namespace
 
 void InputValueLayer::buildVariable() {
@@ -165,8 +179,9 @@ void InputValueLayer::onTouchAddVariable(engine::Ref*, engine::ui::Widget::Touch
             GlobalFunction::addAlertLayer(text("NameBeyondLength"), this, kAlertZ);
             return;
         }
-        if (!ProgrammingData::getInstance()->addVariable(name)) {
-            GlobalFunction::addAlertLayer(text("NameDuplicate"), this, kAlertZ);
+        ProgrammingData::VariableRefusal why = ProgrammingData::VariableRefusal::None;
+        if (!ProgrammingData::getInstance()->addVariable(name, &why)) {
+            GlobalFunction::addAlertLayer(text(refusalKey(why)), this, kAlertZ);
             return;
         }
         initShowVar(m_txtVar ? m_txtVar->getString() : name, false);

@@ -30,6 +30,7 @@
 #include "program/ProgrammingStatement.h"
 #include "program/blocks/BeginElement.h"
 #include "program/blocks/ElementBase.h"
+#include "program/blocks/GlobalFunctionBlocks.h"
 #include "program/editor/InputValueLayer.h"
 #include "program/editor/InstructModelLayer.h"
 
@@ -407,10 +408,25 @@ void ProgrammingScene::onTouchClear(engine::Ref*, TouchEventType event) {
     if (!ended(event)) return;
     play(kClick);
     std::vector<engine::Node*> loose;
+    bool heldGone = false;
     for (engine::Node* node : m_nodeProgrammingBg->getChildren()) {
-        if (node != m_nodeBeginElement) loose.push_back(node);
+        if (node == m_nodeBeginElement) continue;
+        // A block a finger still holds stands in the program through its placeholder,
+        // which would stay there for good: it goes first.
+        if (auto* held = dynamic_cast<ElementBase*>(node);
+            held && held->getCurState() == eElementStateDragging) {
+            GlobalFunction::removeCopyFromElement(held, held->getElementPosType());
+            heldGone = true;
+        }
+        loose.push_back(node);
     }
     for (engine::Node* node : loose) node->removeFromParentAndCleanup(true);
+    if (heldGone) {
+        // Its drop will not come: the screen is left as a drop leaves it.
+        setLvMenuBgVisible(true);
+        if (m_nodeDeleteElement) m_nodeDeleteElement->setVisible(false);
+        stopDeleteAction();
+    }
 }
 
 std::vector<std::string> ProgrammingScene::actionGroup(int model) {
@@ -677,6 +693,8 @@ void ProgrammingScene::resetBaseLayer() {
         bar->initTitle(text("programmodel"));
         bar->setLocalZOrder(kTitleBarZ);
     }
+    // The more panel the saved-program list lay over shows again.
+    if (engine::Node* more = getChildByName(kMoreMaskName)) more->setVisible(true);
 }
 
 void ProgrammingScene::onTouchMore(engine::Ref*, TouchEventType event) {

@@ -19,6 +19,28 @@
 #include "program/editor/ProgrammingScene.h"
 #include "program/editor/ProgrammingShowLayer.h"
 
+namespace {
+
+// What the user is told when a program is not run, by the compiler's reason.
+struct RefusalText {
+    ProgramCompiler::Refusal refusal;
+    const char* key;
+};
+constexpr RefusalText kRefusalTexts[] = {
+    {ProgramCompiler::Refusal::TooManyLoops, "ProgramTooManyLoops"},
+    {ProgramCompiler::Refusal::TooManyStatements, "ProgramTooLong"},
+    {ProgramCompiler::Refusal::NoRegisterLeft, "ProgramTooManyVariables"},
+};
+
+const char* refusalKey(ProgramCompiler::Refusal refusal) {
+    for (const RefusalText& row : kRefusalTexts) {
+        if (row.refusal == refusal) return row.key;
+    }
+    return "ProgramCannotRun";
+}
+
+}  // namespace
+
 void ProgrammingScene::onTouchBegin(engine::Ref*, TouchEventType event) {
     if (event != TouchEventType::ENDED) return;
     AudioCache::getInstance()->playEffect("wirelwss_btn_click.wav", false, false);
@@ -77,8 +99,8 @@ void ProgrammingScene::sortElement(ElementBase* start) {
         m_downloadLayer = nullptr;
         if (m_runButton) m_runButton->setLocalZOrder(kRunZIdle);
         m_isRunning = false;
-        GlobalFunction::addAlertLayer(CultrureService::getInstance()->getString("ProgramCannotRun"), this,
-                                      kDialogZ);
+        GlobalFunction::addAlertLayer(CultrureService::getInstance()->getString(refusalKey(result.refusal)),
+                                      this, kDialogZ);
         return;
     }
     BlueService::getInstance()->runProgram(ProgrammingStatement::getInstance()->getVecBYTE());

@@ -363,6 +363,17 @@ void ProgrammingScene::nameChecked(const std::string& name, bool leaving, engine
 }
 
 void ProgrammingScene::saveAsFile(bool isNew, bool leaving) {
+    if (!isNew && !m_archiveUniqueId.empty()) {
+        // The saved-program list can delete the program open here: a save over a row that
+        // is gone would fail every time. The program is saved as a new one instead.
+        ArchiveDataBase row;
+        std::string key = m_archiveUniqueId;
+        DataBaseManage::getInstance()->queryArchiveByUniqueID(key, row);
+        if (row.UniqueID != m_archiveUniqueId) {
+            m_archiveUniqueId.clear();
+            isNew = true;
+        }
+    }
     if (isNew) {
         InputBoxLayer* box = InputBoxLayer::create();
         if (!box) return;
@@ -413,6 +424,9 @@ void ProgrammingScene::returnScene() {
         m_readSaveLayer = false;
         if (ProgrammingArchiveScene* overlay = ProgrammingArchiveScene::create(true))
             addChild(overlay, kArchiveOverlayZ);
+        // The more panel stays under the list, which covers the whole screen: its shade,
+        // out of sight, must not dim the title bar above the list.
+        if (engine::Node* more = getChildByName(kMoreMaskName)) more->setVisible(false);
         if (auto* bar = dynamic_cast<QVBaseLayer*>(getChildByName(kTitleBarName))) {
             bar->initTitle(text("Save Game"));
             bar->setLocalZOrder(kTitleBarOverZ);
