@@ -1258,6 +1258,29 @@ TEST_P(EveryScreen, PhoneNumberScreenBackgroundCoversTheScreen) {
         << drawn.getMaxX() << "," << drawn.getMaxY();
 }
 
+// The phone-number field's frame lies where its edit box is, and the texts above stand over
+// the middle of what the screen shows.
+TEST_P(EveryScreen, PhoneNumberFrameLiesUnderTheEditBox) {
+    prepare(GetParam());
+    engine::Node* scene = enter(StatePhoneNumberLogin);
+    engine::Node* layout = testsupport::findNode(scene, "phonelogin");
+    engine::Node* box = testsupport::findNode(scene, "editBox");
+    ASSERT_TRUE(layout != nullptr && box != nullptr);
+    ASSERT_NE(layout->getChildByName("Image_2"), nullptr);
+    const engine::Rect frame = engine::TouchTarget::worldRect(layout->getChildByName("Image_2"));
+    const engine::Rect field = engine::TouchTarget::worldRect(box);
+    EXPECT_NEAR(frame.getMinX(), field.getMinX(), 0.5f) << frame.getMinX() << " / " << field.getMinX();
+    EXPECT_NEAR(frame.getMaxX(), field.getMaxX(), 0.5f);
+    EXPECT_NEAR(frame.getMinY(), field.getMinY(), 0.5f) << frame.getMinY() << " / " << field.getMinY();
+    EXPECT_NEAR(frame.getMaxY(), field.getMaxY(), 0.5f);
+    const float middle = director()->getVisibleOrigin().x + director()->getVisibleSize().width / 2.0f;
+    for (const char* name : {"Text_1", "Text_2"}) {
+        ASSERT_NE(layout->getChildByName(name), nullptr) << name;
+        EXPECT_NEAR(engine::TouchTarget::worldRect(layout->getChildByName(name)).getMidX(), middle, 0.5f)
+            << name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, EveryScreen, ::testing::ValuesIn(kSettings),
                          [](const ::testing::TestParamInfo<Setting>& info) { return info.param.name; });
 
