@@ -336,7 +336,9 @@ public:
 
     // ---- Firmware and voice-library catalogue ----
     // Fills the firmware list from the server's firmware-list reply. A reply that is no list
-    // (not a JSON object, a refusal, wrongly typed members) changes nothing and answers false.
+    // (not a JSON object, a refusal, wrongly typed members) keeps the list and answers false;
+    // "status" counts in any reply the server did not refuse, and one without "info" is an
+    // empty list.
     bool serverInitFirmLocal(const std::string& text);
     // Fill the firmware list from "sensor/<name>", respectively the voice list from
     // "sound/<name>", in the writable folder.

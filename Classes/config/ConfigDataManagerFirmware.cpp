@@ -55,22 +55,24 @@ void eraseById(std::vector<firmWare>* list, const std::string& id) {
                 list->end());
 }
 
-// The "info" of a firmware list the server meant as one: no refusal (an integer "error" other
-// than 0), "info" an object whose "firmNum" is a number and "firm" an array where they are
-// given; null for any other reply.
-const rapidjson::Value* usableListInfo(const rapidjson::Document& doc) {
+// Whether the server refused (an integer "error" other than 0).
+bool refused(const rapidjson::Document& doc) {
     auto error = doc.FindMember("error");
-    if (error != doc.MemberEnd() && error->value.IsInt()) {
-        engine::log("error:%d", error->value.GetInt());
-        if (error->value.GetInt() != 0) return nullptr;
-    }
+    if (error == doc.MemberEnd() || !error->value.IsInt()) return false;
+    engine::log("error:%d", error->value.GetInt());
+    return error->value.GetInt() != 0;
+}
+
+// Whether "info" has the shape of a list: absent (an empty list), or an object whose
+// "firmNum" is a number and "firm" an array where they are given.
+bool listShaped(const rapidjson::Document& doc) {
     auto info = doc.FindMember("info");
-    if (info == doc.MemberEnd() || !info->value.IsObject()) return nullptr;
+    if (info == doc.MemberEnd()) return true;
+    if (!info->value.IsObject()) return false;
     auto count = info->value.FindMember("firmNum");
-    if (count != info->value.MemberEnd() && !count->value.IsInt()) return nullptr;
+    if (count != info->value.MemberEnd() && !count->value.IsInt()) return false;
     auto firm = info->value.FindMember("firm");
-    if (firm != info->value.MemberEnd() && !firm->value.IsArray()) return nullptr;
-    return &info->value;
+    return firm == info->value.MemberEnd() || firm->value.IsArray();
 }
 
 }  // namespace
@@ -84,24 +86,30 @@ bool ConfigDataManager::serverInitFirmLocal(const std::string& text) {
         engine::log("firmware catalogue cannot be parsed, ignored");
         return false;
     }
-    const rapidjson::Value* info = usableListInfo(doc);
-    if (!info) {
-        engine::log("firmware catalogue refused or of the wrong shape, the list stays");
+    if (refused(doc)) {
+        engine::log("firmware catalogue refused, the list stays");
         return false;
     }
-
-    firmVector.clear();
+    // Whether the controller is up to date holds whatever the list looks like.
     if (hasText(doc, "status")) {
         const std::string status = textOf(doc, "status");
         if (hooks().setLastVersion) hooks().setLastVersion(status == "2");
         engine::log("status:%s", status.c_str());
     }
     if (hasText(doc, "msg")) engine::log("msg:%s", textOf(doc, "msg").c_str());
+    if (!listShaped(doc)) {
+        engine::log("firmware catalogue of the wrong shape, the list stays");
+        return false;
+    }
 
-    auto count = info->FindMember("firmNum");
-    if (count != info->MemberEnd()) m_FirmNum = count->value.GetInt();
-    auto firm = info->FindMember("firm");
-    if (m_FirmNum <= 0 || firm == info->MemberEnd()) return true;
+    firmVector.clear();
+    auto found = doc.FindMember("info");
+    if (found == doc.MemberEnd()) return true;
+    const rapidjson::Value& info = found->value;
+    auto count = info.FindMember("firmNum");
+    if (count != info.MemberEnd()) m_FirmNum = count->value.GetInt();
+    auto firm = info.FindMember("firm");
+    if (m_FirmNum <= 0 || firm == info.MemberEnd()) return true;
 
     const rapidjson::SizeType length = firm->value.Size();
     for (rapidjson::SizeType i = 0; i < length && static_cast<long>(i) < m_FirmNum; ++i) {

@@ -107,10 +107,10 @@ bool uploadFile::readReply(const std::string& body, std::string* solution) {
     if (!jsonread::readJson(doc, body) || !doc.IsObject()) return false;
     const auto error = doc.FindMember("error");
     if (error == doc.MemberEnd() || !error->value.IsInt() || error->value.GetInt() != 0) return false;
-    // Without moves to replay there is no solution: the user keeps the photos and is told.
+    // Without a solution text the user keeps the photos and is told. An empty text is one:
+    // the cube is solved already.
     const auto info = doc.FindMember("info");
-    if (info == doc.MemberEnd() || !info->value.IsString() || info->value.GetStringLength() == 0)
-        return false;
+    if (info == doc.MemberEnd() || !info->value.IsString()) return false;
     if (solution) *solution = info->value.GetString();
     return true;
 }

@@ -46,7 +46,7 @@ public:
     static std::size_t write_data(void* data, std::size_t size, std::size_t count, void* user);
     // The number of regular files directly in a folder.
     static int DirContainsFileNum(const std::string& folder);
-    // What a reply means: true with the solution for "error" 0 and a non-empty "info" text;
+    // What a reply means: true with the solution for "error" 0 and an "info" text (maybe empty);
     // false otherwise (also for a reply nested too deeply to read).
     static bool readReply(const std::string& body, std::string* solution);
 

@@ -80,6 +80,31 @@ TEST_F(CatalogueTest, StatusTwoSetsTheLastVersionFlag) {
     EXPECT_FALSE(net->getLastVersion());
 }
 
+// "status" counts whenever the server did not refuse. An answer that only says whether the
+// controller is up to date, without "info", is an empty list; an "info" of the wrong shape
+// still leaves the list as it was.
+TEST_F(CatalogueTest, StatusCountsWithoutARefusalAndNoInfoIsAnEmptyList) {
+    NetRequest* net = NetRequest::getInstance();
+    struct Case {
+        const char* answer;
+        bool usable;
+        bool latest;
+    };
+    const Case cases[] = {
+        {"{\"error\":0,\"status\":\"2\",\"msg\":\"latest\"}", true, true},
+        {"{\"status\":\"2\"}", true, true},
+        {"{\"error\":0,\"status\":\"1\"}", true, false},
+        {"{\"status\":\"2\",\"info\":[]}", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ASSERT_TRUE(model()->serverInitFirmLocal(reply(1, {serverEntry("1", "a.bin", "./a")}, "1")));
+        EXPECT_EQ(model()->serverInitFirmLocal(c.answer), c.usable);
+        EXPECT_EQ(model()->getFirmVector().size(), c.usable ? 0u : 1u);
+        EXPECT_EQ(net->getLastVersion(), c.latest);
+    }
+}
+
 // A reply that is no list leaves the list and the latest-version flag as they were; a list
 // whose entries are all unusable empties it.
 TEST_F(CatalogueTest, ABrokenReplyKeepsTheListAndAListOfUnusableEntriesEmptiesIt) {
@@ -90,7 +115,6 @@ TEST_F(CatalogueTest, ABrokenReplyKeepsTheListAndAListOfUnusableEntriesEmptiesIt
         {"[]", true},
         {deep, true},
         {"{\"error\":1,\"status\":\"2\",\"info\":{\"firmNum\":0,\"firm\":[]}}", true},
-        {"{\"status\":\"2\"}", true},
         {"{\"info\":[]}", true},
         {"{\"info\":{\"firmNum\":\"2\",\"firm\":[1,2]}}", true},
         {"{\"info\":{\"firmNum\":2,\"firm\":{}}}", true},

@@ -823,8 +823,8 @@ TEST_F(FirmwareFilesTest, AnEmptyReplyOpensTheAllUpdateScreen) {
     EXPECT_TRUE(notes().empty());
 }
 
-// A reply that is no list fails as a failed transfer does; a list with nothing in it says
-// what an empty reply says. Neither switches the controller.
+// A reply that is no list fails as a failed transfer does; a list with nothing in it (or a
+// reply without "info") says what an empty reply says. Neither switches the controller.
 TEST_F(FirmwareFilesTest, AReplyThatIsNoListFailsAndAListWithNothingInItIsNothingNewer) {
     struct Case {
         const char* name;
@@ -835,7 +835,7 @@ TEST_F(FirmwareFilesTest, AReplyThatIsNoListFailsAndAListWithNothingInItIsNothin
         {"error page", "<html><body>502 Bad Gateway</body></html>", false},
         {"refusal", "{\"error\":1,\"msg\":\"busy\"}", false},
         {"wrongly typed members", "{\"error\":0,\"info\":{\"firmNum\":\"2\",\"firm\":7}}", false},
-        {"no info", "{\"error\":0,\"status\":\"1\"}", false},
+        {"no info", "{\"error\":0,\"status\":\"1\"}", true},
         {"nothing newer", "{\"error\":0,\"status\":\"2\",\"info\":{\"firmNum\":0,\"firm\":[]}}", true},
     };
     manager()->registerScreen(StateConfigScene, shelltest::screen("settings"));

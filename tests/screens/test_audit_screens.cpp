@@ -25,23 +25,18 @@
 #include "cards/ProgrammingActor47.h"
 #include "cards/editor/ProgrammingGameScene.h"
 #include "cards/editor/ProgrammingTeachingScene.h"
-#include "config/DataBaseManage.h"
-#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
-#include "engine/GLView.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "engine/TextureCache.h"
 #include "engine/TouchTarget.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ControlSlider.h"
 #include "engine/ui/ListView.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/LoadingBar.h"
 #include "java/CallLog.h"
 #include "java/standins/StandIns.h"
@@ -60,34 +55,18 @@
 #include "screens/path/TrajectPromptLayer.h"
 #include "sensors/NewSensorConfigScene.h"
 #include "screens/manuals/GuideBuildLayer.h"
-#include "screens/balance/AngleNode.h"
 #include "screens/balance/BalanceCommonScene.h"
 #include "screens/settings/LanguageConfigScene.h"
 #include "update/ProgressLayer.h"
 #include "screens/root/ScreenTable.h"
 #include "support/ScreenAudit.h"
+#include "AuditTestKit.h"
 
 namespace {
 
-struct Setting {
-    const char* name;
-    engine::Application::LanguageType language;
-    const char* texts;
-    float frameWidth;
-    float frameHeight;
-    bool notch;
-};
-
-const Setting kSettings[] = {
-    {"EnglishDesign", engine::Application::LanguageType::ENGLISH, "skin001/en/data.xml", 1920, 1080, false},
-    {"ChineseDesign", engine::Application::LanguageType::CHINESE, "skin001/ch/data.xml", 1920, 1080, false},
-    {"EnglishWidePhone", engine::Application::LanguageType::ENGLISH, "skin001/en/data.xml", 2160, 1080, true},
-    {"ChineseWidePhone", engine::Application::LanguageType::CHINESE, "skin001/ch/data.xml", 2160, 1080, true},
-};
+using namespace audittest;
 
 constexpr const char* kBlankPage = "about:blank";
-constexpr const char* kEmptyProgram =
-    "{\"ver\":\"\",\"pos\":{\"x\":0.0,\"y\":0.0},\"scale\":{\"x\":1.5,\"y\":1.5},\"elementGroup\":[]}";
 
 // Buttons that do nothing by design, with the reason: the screens keep them as the
 // phone shows them.
@@ -149,25 +128,6 @@ bool overlapByDesign(eGameState state, const std::string& line) {
     return false;
 }
 
-// Pop-ups whose own rule gives the back key something else to do than closing them and leaving
-// the screen as it was, with the rule: the one finding it accounts for is left out. The key
-// must still stop at them.
-struct OwnBackKey {
-    const char* where;    // the pop-up, as the findings name it
-    const char* finding;  // the end of the finding the rule accounts for
-    const char* rule;
-};
-
-const OwnBackKey kOwnBackKeys[] = {
-    {"dial help", "the back key did not close it",
-     "the one-time dial help cannot be dismissed before it ends (8.8 s); the back key waits with it"},
-    {"state 49 (showing 1)", "the back key left the screen",
-     "the automatic connection panel leaves over the main menu by building the main menu anew"},
-    {"sync note", "the back key did not close it",
-     "the saved programs' sync note ends with the server's reply or its 20 s time-out; the back key waits "
-     "with it"},
-};
-
 const Placeholder* placeholderFor(eGameState state, const std::string& path, const std::string& title) {
     for (const Placeholder& p : kPlaceholders) {
         const std::string end = p.path;
@@ -179,100 +139,6 @@ const Placeholder* placeholderFor(eGameState state, const std::string& path, con
     }
     return nullptr;
 }
-
-class ScreenAuditTest : public nettest::NetTest {
-protected:
-    void SetUp() override { prepare(kSettings[0]); }
-    void TearDown() override {
-        BlueService* link = BlueService::getInstance();
-        link->setIsConnected(false);
-        link->setIsShakeHands(false);
-        AudioCache::destroyInstance();
-        AdaptUIManager::deleteAdaptUIManager();
-        NetTest::TearDown();
-        if (java_) {
-            java_->settle();
-            javapart::uninstallStandIns();
-            java_ = nullptr;
-        }
-    }
-
-    void prepare(const Setting& setting) {
-        engine::Application::setCurrentLanguage(setting.language);
-        NetTest::SetUp();
-        java_ = &javapart::installStandIns();
-        java_->haveNotch().setHasNotch(setting.notch);
-        engine::GLView* view = director()->getOpenGLView();
-        view->setFrameSize(setting.frameWidth, setting.frameHeight);
-        view->setDesignResolutionSize(960.0f, 540.0f, engine::ResolutionPolicy::FIXED_HEIGHT);
-        // The folders the app's launch searches for pictures named without one.
-        engine::FileUtils::getInstance()->setSearchPaths({"", "skin001", "skin001/helpInterface", "res"});
-        CultrureService::getInstance()->init(setting.texts);
-        AudioCache::destroyInstance();
-        engine::AudioEngine::destroyInstance();
-        AdaptUIManager::deleteAdaptUIManager();
-        ScreenTable::install();
-        // Saved programs, so the saved-program list shows rows: a long name and a Chinese one.
-        for (const char* name : {"A program with a rather long name", "我的程序"}) {
-            DataBaseManage::getInstance()->insertArchiveUn(name, kEmptyProgram);
-            advance(1.0f);
-        }
-    }
-
-    static std::vector<eGameState> builtStates() {
-        std::vector<eGameState> states;
-        for (int state = StateFirst; state <= StateLast; ++state) {
-            const auto s = static_cast<eGameState>(state);
-            if (GameSceneManager::getInstance()->hasScreen(s)) states.push_back(s);
-        }
-        return states;
-    }
-    static bool isPanel(eGameState state) {
-        return state == StateBluetoothlistScene || state == StateBlueAutoConnectLayer;
-    }
-
-    // Enters the state as the app does and lets it settle; the root of what it shows
-    // (the scene, or the panel laid over it).
-    engine::Node* enter(eGameState state) {
-        engine::TextureCache::getInstance()->clearRequestedNames();
-        engine::Scene* before = director()->getRunningScene();
-        const std::size_t children = before ? before->getChildrenCount() : 0;
-        // A panel is laid over the running screen, which stays the current state.
-        const bool changed = manager()->changeCurScene(state, GameSceneManager::kTransitionMoveIn);
-        EXPECT_TRUE(changed || isPanel(state)) << state;
-        EXPECT_TRUE(testsupport::settleScenes()) << state;
-        // What a reply opens (the product choice's guide after the privacy check) then has
-        // its second to fade in, however late the server thread answered.
-        testsupport::settleReplies();
-        advance(1.0f);
-        EXPECT_TRUE(testsupport::settleScenes()) << state;
-        engine::Scene* running = director()->getRunningScene();
-        if (isPanel(state) && running == before && running && running->getChildrenCount() > children) {
-            return running->getChildren().back();
-        }
-        return running;
-    }
-
-    // The back key over the pop-up `where` names: it closes the pop-up and the screen stays.
-    // A pop-up of kOwnBackKeys only has to keep the key from the screen.
-    std::vector<std::string> backKeyFindings(const std::string& where, engine::Node* popUp) {
-        std::vector<std::string> lines = screenaudit::auditBackKey(popUp, [this] {
-            advance(0.5f);
-            testsupport::settleScenes();
-        });
-        for (const OwnBackKey& own : kOwnBackKeys) {
-            if (where != own.where) continue;
-            lines.erase(std::remove_if(lines.begin(), lines.end(),
-                                       [&own](const std::string& line) {
-                                           return line.find(own.finding) != std::string::npos;
-                                       }),
-                        lines.end());
-        }
-        return lines;
-    }
-
-    javapart::StandIns* java_ = nullptr;
-};
 
 // Every check of the audit over what `root` shows. Lines that `byDesign` accepts are left out
 // of the coverage, touch and text checks, where a screen may cause a finding on purpose.
@@ -313,11 +179,6 @@ std::string report(const std::map<std::string, std::vector<std::string>>& findin
     }
     return out;
 }
-
-class EveryScreen : public ScreenAuditTest, public ::testing::WithParamInterface<Setting> {
-protected:
-    void SetUp() override {}
-};
 
 TEST_P(EveryScreen, CanBeSeenReadAndPressed) {
     prepare(GetParam());
@@ -1185,77 +1046,6 @@ TEST_P(EveryScreen, SensorTourSkipIsClearOfTheHelpButton) {
     std::string all;
     for (const std::string& line : lines) all += line + "\n";
     EXPECT_TRUE(lines.empty()) << all;
-}
-
-// The sensor setup's four tabs stand below the line under its title, and their lists below
-// the tabs.
-TEST_P(EveryScreen, SensorTabsStandBelowTheTitleLine) {
-    prepare(GetParam());
-    engine::Node* root = enter(StateNewSensorConfigScene);
-    ASSERT_NE(root, nullptr);
-    NewSensorConfigScene* screen = nullptr;
-    for (engine::Node* child : root->getChildren()) {
-        if (auto* found = dynamic_cast<NewSensorConfigScene*>(child)) screen = found;
-    }
-    ASSERT_NE(screen, nullptr);
-    engine::Node* line = nullptr;
-    for (engine::Node* child : screen->getChildren()) {
-        if (dynamic_cast<engine::Sprite*>(child)) line = child;
-    }
-    ASSERT_NE(line, nullptr);
-    const engine::Rect drawnLine = engine::TouchTarget::worldRect(line);
-    for (int tag : {NewSensorConfigScene::kMobileTab, NewSensorConfigScene::kSpecialTab,
-                    NewSensorConfigScene::kRealTab, NewSensorConfigScene::kLineTab}) {
-        engine::Node* button =
-            screen->getRootNode()->getChildByName(NewSensorConfigScene::tabOf(tag)->button);
-        ASSERT_NE(button, nullptr);
-        const engine::Rect tab = engine::TouchTarget::worldRect(button);
-        EXPECT_LT(tab.getMaxY(), drawnLine.getMinY()) << screenaudit::pathOf(button);
-        EXPECT_LE(engine::TouchTarget::worldRect(screen->listOf(tag)).getMaxY(), tab.getMinY()) << tag;
-    }
-}
-
-// The balance angle's hint stands between the line under the title and the angles.
-TEST_P(EveryScreen, BalanceAngleHintStandsBelowTheTitleLine) {
-    prepare(GetParam());
-    engine::Node* layout = testsupport::findNode(enter(StatePIDBalanceAngle), "PIDAngleLayer");
-    ASSERT_NE(layout, nullptr);
-    engine::Node* screen = layout->getParent();
-    engine::Node* line = nullptr;
-    for (engine::Node* child : screen->getChildren()) {
-        if (dynamic_cast<engine::Sprite*>(child)) line = child;
-    }
-    ASSERT_NE(line, nullptr);
-    auto* hint = dynamic_cast<engine::ui::Text*>(layout->getChildByName("Text_1"));
-    ASSERT_TRUE(hint != nullptr && !hint->getString().empty());
-    const engine::Rect shown = engine::TouchTarget::worldRect(hint);
-    EXPECT_LT(shown.getMaxY(), engine::TouchTarget::worldRect(line).getMinY()) << hint->getString();
-    // Nor does it touch what the angles show (an angle is a layer the size of the screen).
-    std::function<void(engine::Node*, bool)> visit = [&](engine::Node* node, bool inItem) {
-        if (dynamic_cast<AngleNode*>(node)) {
-            for (engine::Node* child : node->getChildren()) visit(child, true);
-            return;
-        }
-        if (inItem && screenaudit::shownOnScreen(node) && node->getContentSize().width > 0.0f)
-            EXPECT_FALSE(shown.intersectsRect(engine::TouchTarget::worldRect(node)))
-                << screenaudit::pathOf(node);
-        for (engine::Node* child : node->getChildren()) visit(child, inItem);
-    };
-    visit(screen, false);
-}
-
-// The phone-number screen's layout, added where the screen puts it, covers the screen.
-TEST_P(EveryScreen, PhoneNumberScreenBackgroundCoversTheScreen) {
-    prepare(GetParam());
-    engine::Node* layout = testsupport::findNode(enter(StatePhoneNumberLogin), "phonelogin");
-    ASSERT_NE(layout, nullptr);
-    ASSERT_NE(layout->getChildByName("Image_1"), nullptr);
-    const engine::Rect drawn = engine::TouchTarget::worldRect(layout->getChildByName("Image_1"));
-    const engine::Vec2 origin = director()->getVisibleOrigin();
-    const engine::Size visible = director()->getVisibleSize();
-    EXPECT_TRUE(drawn.containsPoint(origin)) << drawn.origin.x << "," << drawn.origin.y;
-    EXPECT_TRUE(drawn.containsPoint(origin + engine::Vec2(visible.width, visible.height)))
-        << drawn.getMaxX() << "," << drawn.getMaxY();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguagesTwoScreens, EveryScreen, ::testing::ValuesIn(kSettings),

@@ -173,15 +173,14 @@ TEST_F(CubeTest, NoNetworkAsksToCheckIt) {
     EXPECT_TRUE(server_.requestsOf("Rubik", "rubikRecover").empty());
 }
 
-// A refusal, or an answer without moves to replay (none, not a text, an empty text): the
-// failure is shown and the six photos stay, on disk and on the faces.
+// A refusal, or an answer without a solution text (none, or not a text): the failure is
+// shown and the six photos stay, on disk and on the faces.
 TEST_F(CubeTest, ARefusalOrNoReplyShowsTheFailureAndKeepsThePhotos) {
     CubeScene* cube = openCube();
     ASSERT_NE(cube, nullptr);
     photograph(cube, 1, 6);
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    for (const char* reply :
-         {"{\"error\":1}", "{\"error\":0}", "{\"error\":0,\"info\":5}", "{\"error\":0,\"info\":\"\"}"}) {
+    for (const char* reply : {"{\"error\":1}", "{\"error\":0}", "{\"error\":0,\"info\":5}"}) {
         SCOPED_TRACE(reply);
         server_.answer("Rubik", "rubikRecover", 200, reply);
         ASSERT_TRUE(tap(cube->getUploadButton()));
@@ -199,6 +198,28 @@ TEST_F(CubeTest, ARefusalOrNoReplyShowsTheFailureAndKeepsThePhotos) {
     ASSERT_TRUE(waitForDialogOrSolution(cube));
     EXPECT_EQ(dialogsIn(cube), (std::vector<std::string>{text("upload failed")}));
     EXPECT_TRUE(cube->getSolution().empty());
+}
+
+// An empty solution is the server's answer for a cube already solved: the screen starts
+// over with its photos gone, no move is sent and nothing is shown.
+TEST_F(CubeTest, AnEmptySolutionStartsOverWithoutAMove) {
+    ASSERT_TRUE(connectSim());
+    CubeScene* cube = openCube();
+    ASSERT_NE(cube, nullptr);
+    photograph(cube, 1, 6);
+    run(0.6);
+    const std::size_t before = turns();
+    server_.answer("Rubik", "rubikRecover", 200, "{\"error\":0,\"info\":\"\"}");
+    ASSERT_TRUE(tap(cube->getUploadButton()));
+    ASSERT_TRUE(waitFor([&] { return !dialogsIn(cube).empty() || !cube->faceSaved(1); }, 2000));
+    run(1.0);
+    EXPECT_TRUE(dialogsIn(cube).empty()) << dialogsIn(cube).front();
+    EXPECT_TRUE(cube->getSolution().empty());
+    for (int face = 1; face <= 6; ++face) EXPECT_FALSE(cube->faceSaved(face)) << face;
+    EXPECT_TRUE(cube->getPhotoPaths().empty());
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isDirectoryExist(CubeScene::photoFolder()));
+    EXPECT_TRUE(camera_.exists("storage/DCIM/Camera/face1.png"));
+    EXPECT_EQ(turns(), before);
 }
 
 TEST_F(CubeTest, AReplyNestedTooDeeplyOrTooLongIsAFailureNotACrash) {

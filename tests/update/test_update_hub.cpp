@@ -139,6 +139,14 @@ TEST_F(HubTest, AnEmptyReplyOrNothingNewerOpensTheUpToDateNotice) {
     press("btn");
     ASSERT_TRUE(waitFor([&] { return manager()->getGameState() == StateAllUpdateLayer; }));
     EXPECT_FALSE(hub_->isPolling());
+
+    // Only the latest-version status, without a list.
+    server_.answer("Firmupgrade", "check_update", 200,
+                   "{\"error\":0,\"status\":\"2\",\"msg\":\"already the latest version\"}");
+    openHub();
+    press("btn");
+    ASSERT_TRUE(waitFor([&] { return manager()->getGameState() == StateAllUpdateLayer; }));
+    EXPECT_FALSE(hub_->isPolling());
 }
 
 TEST_F(HubTest, ALatestVersionFlagLeftByAnEarlierCheckDoesNotEndTheWait) {

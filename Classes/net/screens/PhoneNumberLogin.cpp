@@ -27,6 +27,14 @@ bool PhoneNumberLogin::init() {
         engine::log("PhoneNumberLogin: layout %s could not be loaded", kLayout);
         return false;
     }
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Vec2 origin = director->getVisibleOrigin();
+    const engine::Size visible = director->getVisibleSize();
+    // The layout is centred on what the screen shows, as the edit box below is: on a wide
+    // phone the field's frame and the texts stay over the box.
+    const engine::Size layout = root->getContentSize();
+    root->setPosition(engine::Vec2(origin.x + (visible.width - layout.width) / 2.0f,
+                                   origin.y + (visible.height - layout.height) / 2.0f));
     addChild(root);
     if (engine::Node* first = root->findChildByName("Text_1")) first->setOpacity(127);
     if (engine::Node* second = root->findChildByName("Text_2")) second->setOpacity(204);
@@ -39,9 +47,6 @@ bool PhoneNumberLogin::init() {
     m_editBox = engine::ui::EditBox::create(size, engine::Scale9Sprite::create());
     m_editBox->setFontSize(16);
     m_editBox->setFontColor(engine::Color3B(255, 208, 44));
-    engine::Director* director = engine::Director::getInstance();
-    const engine::Vec2 origin = director->getVisibleOrigin();
-    const engine::Size visible = director->getVisibleSize();
     m_editBox->setPosition(
         engine::Vec2(origin.x + visible.width / 2.0f + 40.0f, origin.y + visible.height / 2.0f - 20.0f));
     m_editBox->setName("editBox");
