@@ -24,10 +24,14 @@ Fitted fit(const std::string& text, const std::string& fontFile, float fontSize,
     const float natural = widthOf(text, fontFile, fontSize);
     if (natural <= width) return result;
     const float floor = std::min(floorSize, fontSize);
-    // Widths scale with the font, so one step finds the size; the check below
-    // catches rounding.
-    result.fontSize = std::max(floor, fontSize * width / natural);
-    if (widthOf(text, fontFile, result.fontSize) <= width) return result;
+    // Widths scale with the font, so a step or two finds the size (the steps
+    // after the first only take up rounding).
+    float measured = natural;
+    for (int step = 0; step < 4 && result.fontSize > floor; ++step) {
+        result.fontSize = std::max(floor, result.fontSize * width / measured * (step == 0 ? 1.0f : 0.99f));
+        measured = widthOf(text, fontFile, result.fontSize);
+        if (measured <= width) return result;
+    }
     result.fontSize = floor;
     std::string cut = text;
     while (!cut.empty() && widthOf(cut + kEllipsis, fontFile, floor) > width) engine::utf8::popBack(cut);

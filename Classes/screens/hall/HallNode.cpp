@@ -22,8 +22,9 @@
 #include "screens/hall/ProgramHallScene.h"
 
 namespace {
-// The tile picture's width: a name wider than it would run into the next tile.
-constexpr float kTileWidth = 150.0f;
+// The tile picture's width, less a little at its ends: a name wider than it
+// would run into the next tile.
+constexpr float kNameWidth = 150.0f - 10.0f;
 }  // namespace
 
 HallNode* HallNode::create(int index) {
@@ -51,7 +52,7 @@ bool HallNode::init(int index) {
     addChild(root);
     if (auto* name = dynamic_cast<engine::ui::Text*>(root->getChildByName("Text_1"))) {
         name->setString(program.programName);
-        fittext::fitText(name, kTileWidth);
+        fittext::fitText(name, kNameWidth);
     }
     if (auto* box = dynamic_cast<engine::ui::Button*>(root->getChildByName("Button_1"))) {
         if (index < 4) {
