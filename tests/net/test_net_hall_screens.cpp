@@ -8,10 +8,13 @@
 #include "NetTestKit.h"
 #include "app/ColorEdit.h"
 #include "app/PopMenu.h"
+#include "app/base/CultrureService.h"
 #include "config/ConfigDataManager.h"
 #include "config/DataBaseManage.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/FontMetrics.h"
+#include "engine/Sprite.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
@@ -30,6 +33,7 @@
 #include "screens/manuals/ManualPageLayer.h"
 #include "screens/hall/ProgramDownloadScene.h"
 #include "screens/hall/ProgramHallScene.h"
+#include "net/screens/UserCenterScene.h"
 #include "screens/root/ScreenTable.h"
 #include "screens/manuals/SetupManualLayer.h"
 #include "server/StoredZip.h"
@@ -773,6 +777,122 @@ TEST_F(ManualScreensTest, TheTabsSwapTheListsAndTheTabIsRemembered) {
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->getMasterList()->isVisible());
     EXPECT_FALSE(dynamic_cast<engine::ui::Button*>(testsupport::findNode(list, "btn_Master"))->isEnabled());
+}
+
+// ---- Names from the server in their boxes ----
+
+// The box a node draws in, in world space.
+engine::Rect worldRect(const engine::Node* node, engine::Size size) {
+    const engine::Vec2 low = node->convertToWorldSpace(engine::Vec2(0.0f, 0.0f));
+    const engine::Vec2 high = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+    return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
+engine::Rect worldRect(const engine::Node* node) { return worldRect(node, node->getContentSize()); }
+
+// A label whose box lies across its box's width; a short name keeps its font and text.
+void expectWithin(const engine::Node* label, const engine::Rect& box, const std::string& given, float size,
+                  const std::string& shown, float shownSize) {
+    SCOPED_TRACE(given);
+    const engine::Rect drawn = worldRect(label);
+    EXPECT_GE(drawn.getMinX(), box.getMinX() - 0.01f) << "the name runs out on the left";
+    EXPECT_LE(drawn.getMaxX(), box.getMaxX() + 0.01f) << "the name runs out on the right";
+    EXPECT_GT(drawn.size.width, 0.0f);
+    if (engine::FontMetrics::measure(given, "fonts/LanTing_Regular.ttf", size).width <=
+        box.size.width - 10.0f) {
+        EXPECT_EQ(shown, given);
+        EXPECT_EQ(shownSize, size);
+    } else {
+        EXPECT_GE(shownSize, 12.0f) << "shrunk below the smallest readable size";
+        if (shown != given) {
+            EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+            EXPECT_EQ(given.compare(0, shown.size() - 3, shown, 0, shown.size() - 3), 0) << shown;
+        }
+    }
+}
+
+TEST_F(ManualScreensTest, LongNamesFromTheServerStayInTheirBoxesInBothLanguages) {
+    const std::string seventyTwo(72, 'W');
+    const std::vector<std::string> programNames = {"P1", "Line-following car demo", "智能循迹小车程序示例",
+                                                   seventyTwo};
+    std::vector<sim::SimHallProgram> list = programs(static_cast<int>(programNames.size()), 100);
+    for (std::size_t i = 0; i < list.size(); ++i) list[i].name = programNames[i];
+    const std::vector<sim::SimHallCategory> hallCategories = {
+        {"7", "比赛程序和各种各样的竞赛作品", "Competition programs", list},
+        {"8", "入门", "Starters", programs(1, 200)}};
+    manual long_ = record(2, server_.url("/m/2.zip"));
+    long_.enName = "A building manual with a very long English name for the big robot";
+    long_.name = "一个名字非常非常非常长的搭建手册一个名字非常非常长";
+    const std::string nick = "A really long nickname from WeChat 很长的昵称 and more of it still";
+    struct Language {
+        eLanguageType type;
+        const char* table;
+    };
+    for (const Language& language : {Language{LanguageChinese, "skin001/ch/data.xml"},
+                                     Language{LanguageEnglish, "skin001/en/data.xml"}}) {
+        SCOPED_TRACE(language.table);
+        ConfigDataManager::getInstance()->setLanguageType(language.type);
+        CultrureService::getInstance()->init(language.table);
+        const bool english = language.type == LanguageEnglish;
+
+        server_.setHall(hallCategories);
+        ProgramHallScene* hall = openHall();
+        ASSERT_NE(hall, nullptr);
+        const engine::Rect listBox = worldRect(hall->getCategoryList());
+        const auto& rows = hall->getCategoryList()->getItems();
+        ASSERT_EQ(rows.size(), hallCategories.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            engine::Label* name = nullptr;
+            for (engine::Node* child : rows[i]->getChildren())
+                if (auto* label = dynamic_cast<engine::Label*>(child)) name = label;
+            ASSERT_NE(name, nullptr);
+            const std::string given = english ? hallCategories[i].enName : hallCategories[i].name;
+            expectWithin(name, listBox, given, 18.0f, name->getString(), name->getFontSize());
+        }
+        std::vector<HallNode*> placed = tiles(hall);
+        ASSERT_EQ(placed.size(), programNames.size());
+        for (HallNode* tile : placed) {
+            auto* name = dynamic_cast<engine::ui::Text*>(testsupport::findNode(tile, "Text_1"));
+            engine::Node* picture = testsupport::findNode(tile, "Button_1");
+            ASSERT_NE(name, nullptr);
+            ASSERT_NE(picture, nullptr);
+            ASSERT_FLOAT_EQ(worldRect(picture).size.width, 150.0f);
+            const std::string given = programNames[static_cast<std::size_t>(tile->getServiceId() - 100)];
+            expectWithin(name, worldRect(picture), given, 16.0f, name->getString(), name->getFontSize());
+        }
+
+        ConfigDataManager::getInstance()->clearManualVector();
+        ConfigDataManager::getInstance()->addManualElement(record(1, server_.url("/m/1.zip")));
+        ConfigDataManager::getInstance()->addManualElement(long_);
+        SetupManualLayer* manuals = openList();
+        ASSERT_NE(manuals, nullptr);
+        for (int number : {1, 2}) {
+            DownloaderBuild* t = tile(manuals->getOfficialList(), number);
+            ASSERT_NE(t, nullptr);
+            auto* name = dynamic_cast<engine::ui::Text*>(testsupport::findNode(t, "model_text"));
+            engine::Node* strip = testsupport::findNode(t, "Image_bottom");
+            ASSERT_NE(name, nullptr);
+            ASSERT_NE(strip, nullptr);
+            const manual& m = number == 1 ? record(1, "") : long_;
+            expectWithin(name, worldRect(strip), english ? m.enName : m.name, 18.0f, name->getString(),
+                         name->getFontSize());
+        }
+
+        engine::UserDefault::getInstance()->setStringForKey("QvUserId", "id-1");
+        engine::UserDefault::getInstance()->setStringForKey("QvUserNick", nick);
+        engine::UserDefault::getInstance()->setBoolForKey("QvLoginStatus", true);
+        UserCenterScene* centre = UserCenterScene::create();
+        ASSERT_NE(centre, nullptr);
+        director()->getRunningScene()->addChild(centre);
+        const engine::Size panel =
+            engine::Sprite::create(ConfigDataManager::getInstance()->fullPathForSkin("ui_box_setscene.png"))
+                ->getContentSize();
+        ASSERT_FLOAT_EQ(panel.width, 460.0f);
+        expectWithin(centre->getNickLabel(), worldRect(centre, panel), nick, 21.0f,
+                     centre->getNickLabel()->getString(), centre->getNickLabel()->getFontSize());
+        centre->removeFromParent();
+    }
+    ConfigDataManager::getInstance()->setLanguageType(LanguageEnglish);
+    CultrureService::getInstance()->init("skin001/en/data.xml");
 }
 
 }  // namespace

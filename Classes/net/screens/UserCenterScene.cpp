@@ -1,6 +1,7 @@
 #include "net/screens/UserCenterScene.h"
 
 #include "app/AudioCache.h"
+#include "app/FitText.h"
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/PopMenu.h"
@@ -27,6 +28,8 @@ constexpr const char kRegularFont[] = "fonts/LanTing_Regular.ttf";
 constexpr const char kDefaultHead[] = "ui_userCenter_headImage.png";
 constexpr float kHeadWidth = 85.0f;
 constexpr int kNickZOrder = 20;
+// Room left at the panel's sides.
+constexpr float kNickMargin = 40.0f;
 constexpr int kFrameZOrder = 200;
 constexpr int kDialogZOrder = 100;
 
@@ -76,6 +79,7 @@ bool UserCenterScene::init() {
     m_nick->setOpacity(204);
     m_nick->setTextHorizontalAlignment(engine::TextHAlignment::CENTER);
     m_nick->setTextVerticalAlignment(engine::TextVAlignment::CENTER);
+    fittext::fitText(m_nick, w - kNickMargin);
     addChild(m_nick, kNickZOrder);
 
     const engine::Vec2 head(w / 2.0f, h / 2.0f + 80.0f);

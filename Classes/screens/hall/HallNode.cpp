@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AudioCache.h"
+#include "app/FitText.h"
 #include "app/GameSceneManager.h"
 #include "config/ConfigDataManager.h"
 #include "engine/EventDispatcher.h"
@@ -19,6 +20,12 @@
 #include "screens/hall/OnlineImageSprite.h"
 #include "screens/hall/ProgramDownloadScene.h"
 #include "screens/hall/ProgramHallScene.h"
+
+namespace {
+// The tile picture's width, less a little at its ends: a name wider than it
+// would run into the next tile.
+constexpr float kNameWidth = 150.0f - 10.0f;
+}  // namespace
 
 HallNode* HallNode::create(int index) {
     auto* tile = new HallNode();
@@ -43,8 +50,10 @@ bool HallNode::init(int index) {
     engine::Node* root = engine::LayoutLoader::createNode(config->fullPathForSkin(kLayout));
     if (!root) root = engine::Node::create();
     addChild(root);
-    if (auto* name = dynamic_cast<engine::ui::Text*>(root->getChildByName("Text_1")))
+    if (auto* name = dynamic_cast<engine::ui::Text*>(root->getChildByName("Text_1"))) {
         name->setString(program.programName);
+        fittext::fitText(name, kNameWidth);
+    }
     if (auto* box = dynamic_cast<engine::ui::Button*>(root->getChildByName("Button_1"))) {
         if (index < 4) {
             char normal[40];

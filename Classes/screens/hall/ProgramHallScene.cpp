@@ -6,6 +6,7 @@
 #include "app/AudioCache.h"
 #include "app/ClipLayer.h"
 #include "app/ColorEdit.h"
+#include "app/FitText.h"
 #include "app/CubeCrossPlatform.h"
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
@@ -28,6 +29,8 @@ namespace {
 
 constexpr const char* kBackSound = "backbtn.wav";
 constexpr const char* kFont = "fonts/LanTing_Regular.ttf";
+// Room left at the ends of a category row.
+constexpr float kNameMargin = 10.0f;
 constexpr const char* kPageField = "hall_boxSel.png";
 const engine::Color4B kWhite(255, 255, 255, 255);
 const engine::Color4B kRed(255, 0, 0, 255);
@@ -182,6 +185,7 @@ void ProgramHallScene::loadListOfHall(int count) {
         engine::Label* label =
             engine::Label::createWithTTF(english ? category.enName : category.chName, kFont, 18.0f);
         label->setTextColor(kWhite);
+        fittext::fitLabel(label, width - kNameMargin);
         label->setPosition(engine::Vec2(width * 0.5f, 35.0f));
         label->setTag(i);
         item->addChild(label);

@@ -7,6 +7,7 @@
 
 #include "app/AudioCache.h"
 #include "app/CubeCrossPlatform.h"
+#include "app/FitText.h"
 #include "app/base/CultrureService.h"
 #include "app/GameSceneManager.h"
 #include "app/PopMenu.h"
@@ -35,6 +36,8 @@ namespace {
 constexpr const char* kNoNetwork = "Network connection failed";
 constexpr const char* kWarnSound = "warn.wav";
 constexpr int kDialogZOrder = 100;
+// Room left at the ends of the tile's name strip.
+constexpr float kNameMargin = 10.0f;
 const engine::Rect kTapArea(-120.0f, -80.0f, 245.5f, 240.0f);
 
 std::string text(const char* key) { return CultrureService::getInstance()->getString(key); }
@@ -129,7 +132,12 @@ bool DownloaderBuild::init(const std::string& name, const std::string& enName, c
         m_boxSelected->loadTexture(config->fullPathForSkin("helpInterface/help2_setup_Box_selected.png"));
     m_bottom = m_root->getChildByName("Image_bottom");
     m_modelText = child<engine::ui::Text>(m_root, "model_text");
-    if (m_modelText) m_modelText->setString(config->getLanguageType() == LanguageEnglish ? enName : name);
+    if (m_modelText) {
+        m_modelText->setString(config->getLanguageType() == LanguageEnglish ? enName : name);
+        if (m_bottom)
+            fittext::fitText(m_modelText,
+                             m_bottom->getContentSize().width * m_bottom->getScaleX() - kNameMargin);
+    }
     m_icon = child<engine::ui::ImageView>(m_root, "icon_image");
     if (m_icon && engine::FileUtils::getInstance()->isFileExist(iconPath)) m_icon->loadTexture(iconPath);
     m_iconDone = child<engine::ui::ImageView>(m_root, "icon_image_1");
