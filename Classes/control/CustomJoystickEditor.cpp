@@ -11,6 +11,7 @@
 #include "app/base/CultrureService.h"
 #include "app/base/StoredFile.h"
 #include "config/ConfigDataManager.h"
+#include "control/CustomComponentKinds.h"
 #include "control/CustomJoystickLayout.h"
 #include "control/MapCell.h"
 #include "engine/Director.h"
@@ -535,4 +536,9 @@ void CustomJoystickEditor::deleteComponent() {
     mSelectComponent = nullptr;
     removePlaced(component);
     clearPreview();
+}
+
+void CustomJoystickEditor::letGoOfPads() {
+    for (gf::CustomComponentBase* component : std::vector<gf::CustomComponentBase*>(mComponentVec))
+        if (auto* pad = dynamic_cast<gf::ComponentPad*>(component)) pad->letGo();
 }

@@ -74,6 +74,8 @@ public:
     std::string layoutPath() const;
 
 protected:
+    // A held pad lets go: only a new press drives again.
+    void letGoOfPads();
     CustomJoystickEditor(const char* fileName, std::vector<gf::CustomCompType> listKinds);
 
     // Loads and places the kind list, then sets the cell size from the room it leaves.

@@ -102,11 +102,6 @@ bool CustomJoystickLayer::init() {
     return true;
 }
 
-void CustomJoystickLayer::letGoOfPads() {
-    for (gf::CustomComponentBase* component : std::vector<gf::CustomComponentBase*>(mComponentVec))
-        if (auto* pad = dynamic_cast<gf::ComponentPad*>(component)) pad->letGo();
-}
-
 void CustomJoystickLayer::resetUIPos() {
     AdaptUIManager* adapt = AdaptUIManager::getInstance();
     adapt->setScaleScreenMin(mRootLayout, true);

@@ -34,7 +34,6 @@ private:
     void returnPressed();
     // Leaving, editing and the guide wait while a motor or servo is held.
     void lockButtons();
-    void letGoOfPads();
 
     engine::ui::Button* mReturnButton = nullptr;
     engine::ui::Button* mHelpButton = nullptr;

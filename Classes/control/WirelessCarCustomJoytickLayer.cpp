@@ -4,9 +4,12 @@
 
 #include "app/AdaptUIManager.h"
 #include "app/AudioCache.h"
+#include "app/GameSceneManager.h"
 #include "config/ConfigDataManager.h"
 #include "control/AllInstructionScene.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerCustom.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
@@ -71,6 +74,11 @@ bool WirelessCarCustomJoytickLayer::init() {
     adpateUI();
     updateUI();
     createComponentByJson();
+    // A pad held when the app goes to the background would drive the car on by itself.
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        engine::EventListenerCustom::create(GameSceneManager::kEnterBackgroundEvent,
+                                            [this](engine::EventCustom*) { letGoOfPads(); }),
+        this);
     return true;
 }
 

@@ -192,6 +192,9 @@ private:
     // The car's link is gone or going: nothing more is sent and a cruise ends, so that the car
     // moves again only when a control asks.
     void stopDriving();
+    void endCruise();
+    // The app goes to the background: the levers go home and nothing drives on when it comes back.
+    void letGoOfLevers();
     void sendCurrent();
     void vibrateForDirection();
     void showNoDevice();

@@ -235,9 +235,24 @@ void WirelessCarControlLayer::stopRunTick(float) {
 void WirelessCarControlLayer::stopDriving() {
     unschedule(kUpdateTimer);
     unschedule(kStopRunTimer);
+    endCruise();
+}
+
+void WirelessCarControlLayer::endCruise() {
     if (!isCruise) return;
     if (m_cruiseBox) m_cruiseBox->setSelected(false);
     cruiseChanged(false);
+}
+
+void WirelessCarControlLayer::letGoOfLevers() {
+    isSpeedLeverTouched = false;
+    isSteerLeverTouched = false;
+    stopDriving();
+    resetSpeedLever();
+    hideArrows(m_steerLever);
+    m_steerKnob->setPosition(steerKnobHome);
+    servoValue = baseRotate;
+    carStop();  // the hidden throttle panel too
 }
 
 void WirelessCarControlLayer::sendCurrent() {

@@ -241,6 +241,7 @@ void WirelessCarControlLayer::addCustomEventListener() {
         isGroupListReceived = true;
     });
     listen("device_disconnect", [this]() { onDeviceDisconnect(); });
+    listen(GameSceneManager::kEnterBackgroundEvent, [this]() { letGoOfLevers(); });
     listen("get_device_version", [this]() {
         if (getChildByTag(kAutoConfigTag) || getChildByTag(kAddDeviceTag)) return;
         scheduleOnce([this](float) { checkIsShowUpdateLayer(); }, kEventDelay, kVersionTimer);
@@ -351,6 +352,13 @@ void WirelessCarControlLayer::onExit() {
 void WirelessCarControlLayer::onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event*) {
     if (key != engine::EventKeyboard::KeyCode::KEY_BACK) return;
     if (GlobalFunction::isHavePopLayer(this)) return;
+    // The advanced settings close as a touch outside them does, before anything else is asked.
+    for (engine::Node* child : getChildren()) {
+        if (dynamic_cast<AdvanceSetLayer*>(child)) {
+            child->removeFromParent();
+            return;
+        }
+    }
     for (int tag : backKeyOrder()) {
         if (auto* target = dynamic_cast<WirelessBackKeyTarget*>(getChildByTag(tag))) {
             engine::log("WirelessCarControlLayer: back key to the pop-up of tag %d", tag);
@@ -493,6 +501,11 @@ void WirelessCarControlLayer::switchView() {
                                                                                         : joystickLayerHomeY);
     const bool joystickShown = m_joystickLayer->getPositionY() == joystickLayerHomeY;
     if (joystickShown && m_joystickGuide) m_joystickGuide();
+    // The cruise box is not on the joystick view: a cruise there could not be stopped.
+    if (joystickShown && isCruise) {
+        endCruise();
+        sendBaoWenSchedule();
+    }
     if (m_buttons[kAdvanced]) m_buttons[kAdvanced]->setVisible(!joystickShown);
 }
 

@@ -28,6 +28,8 @@ public:
     bool init() override;
     engine::Node* getRoot() const { return m_root; }
     engine::ui::Text* getContent() const { return m_content; }
+    // As its exit button: what the kind does on closing, then the pop-up goes.
+    void close();
 
 protected:
     explicit WirelessHelpLayer(const Kind& kind) : m_kind(kind) {}
@@ -36,7 +38,6 @@ protected:
 
 private:
     void adaptUI();
-    void close();
 
     const Kind& m_kind;
     engine::Node* m_root = nullptr;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DrivingTestKit.h"
+#include "app/root/AppDelegate.h"
 #include "app/AdaptUIManager.h"
 #include "app/PopMenu.h"
 #include "app/base/CultrureService.h"
@@ -21,6 +22,7 @@
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
 #include "engine/TouchTarget.h"
+#include "engine/ui/CheckBox.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -104,6 +106,56 @@ protected:
             if (T* deeper = tagged<T>(child, tag)) return deeper;
         }
         return nullptr;
+    }
+    // By touches: a pad whose left drives group 2 at 50 and a slider steering group 4 are
+    // placed and saved, the screen is built again from the file and shows the joystick view.
+    void placeBoundPadAndSliderAndBuildAgain(WirelessCarCustomJoytickLayer** built) {
+        *built = nullptr;
+        addCar();
+        net().withModule(motorAddress_, [](sim::SimulatedModule& m) { m.subscribe(0xC002); });
+        net().withModule(servoAddress_, [](sim::SimulatedModule& m) { m.subscribe(0xC004); });
+        linkCar();
+        WirelessCarCustomJoytickLayer* joystick = openJoystickEditor();
+        ASSERT_NE(joystick, nullptr);
+        EXPECT_FALSE(layer_->getButton(WirelessCarControlLayer::kBack)->isVisible());
+        drag(world(joystick->getListComponentVec()[0], 0.45f, 0.55f), gridPoint(joystick, 2, 1.0f, 0.5f));
+        drag(world(joystick->getListComponentVec()[3], 0.45f, 0.55f), gridPoint(joystick, 1, 1.0f, 1.5f));
+        ASSERT_EQ(joystick->getComponentVec().size(), 2u);
+        auto* pad = static_cast<gf::ComponentPad*>(joystick->getComponentVec()[0]);
+        auto* slider = static_cast<gf::ComponentSlider*>(joystick->getComponentVec()[1]);
+
+        // The pad's left direction drives group 2 at a constant 50.
+        ASSERT_TRUE(testsupport::tapNode(pad->getRootNode()->getChildByName("Button_edit")));
+        WirelessCarComponentSetLayer* popup = settingsPopup();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(testsupport::tapNode(groupBox(popup, 2)));
+        EXPECT_EQ(pad->getGroupIndex(gf::Left), 2);
+        ASSERT_TRUE(testsupport::tapNode(popup->getMotorRows()[1]->getChildByName("CheckBox_guding")));
+        pad->getElectricMachineDataByGroupIndex(gf::Left, 2)->turnSpeed = 50;
+        ASSERT_TRUE(testsupport::tapNode(popup->getRootNode()->getChildByName("Button_sure")));
+        // The slider steers group 4.
+        ASSERT_TRUE(testsupport::tapNode(slider->getRootNode()->getChildByName("Button_edit")));
+        popup = settingsPopup();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(testsupport::tapNode(groupBox(popup, 4)));
+        EXPECT_EQ(slider->getRudderGroupIndex(), 4);
+        ASSERT_TRUE(testsupport::tapNode(popup->getRootNode()->getChildByName("Button_back")));
+        ASSERT_TRUE(testsupport::tapNode(joystick->getCompleteButton()));
+        EXPECT_TRUE(layer_->getButton(WirelessCarControlLayer::kBack)->isVisible());
+        EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(joystick->layoutPath()));
+
+        // Built again from the file.
+        openScreen();
+        run(0.5);
+        joystick = dynamic_cast<WirelessCarCustomJoytickLayer*>(layer_->getJoystickLayer());
+        ASSERT_NE(joystick, nullptr);
+        ASSERT_EQ(joystick->getComponentVec().size(), 2u);
+        tapDown(layer_->getButton(WirelessCarControlLayer::kViewSwitch));
+        pad = static_cast<gf::ComponentPad*>(joystick->getComponentVec()[0]);
+        slider = static_cast<gf::ComponentSlider*>(joystick->getComponentVec()[1]);
+        EXPECT_EQ(pad->getGroupIndex(gf::Left), 2);
+        EXPECT_EQ(slider->getRudderGroupIndex(), 4);
+        *built = joystick;
     }
     std::vector<int> actions(const std::string& address, std::uint8_t opcode) {
         std::vector<int> out;
@@ -266,49 +318,11 @@ TEST_F(CarJoystickTest, ALayoutThatCannotBeWrittenIsReportedAndTheJoystickStaysI
 }
 
 TEST_F(CarJoystickTest, APadAndASliderBoundToGroupsDriveThoseGroupsAfterTheScreenIsBuiltAgain) {
-    addCar();
-    net().withModule(motorAddress_, [](sim::SimulatedModule& m) { m.subscribe(0xC002); });
-    net().withModule(servoAddress_, [](sim::SimulatedModule& m) { m.subscribe(0xC004); });
-    linkCar();
-    WirelessCarCustomJoytickLayer* joystick = openJoystickEditor();
+    WirelessCarCustomJoytickLayer* joystick = nullptr;
+    placeBoundPadAndSliderAndBuildAgain(&joystick);
     ASSERT_NE(joystick, nullptr);
-    EXPECT_FALSE(layer_->getButton(WirelessCarControlLayer::kBack)->isVisible());
-    drag(world(joystick->getListComponentVec()[0], 0.45f, 0.55f), gridPoint(joystick, 2, 1.0f, 0.5f));
-    drag(world(joystick->getListComponentVec()[3], 0.45f, 0.55f), gridPoint(joystick, 1, 1.0f, 1.5f));
-    ASSERT_EQ(joystick->getComponentVec().size(), 2u);
     auto* pad = static_cast<gf::ComponentPad*>(joystick->getComponentVec()[0]);
     auto* slider = static_cast<gf::ComponentSlider*>(joystick->getComponentVec()[1]);
-
-    // The pad's left direction drives group 2 at a constant 50.
-    ASSERT_TRUE(testsupport::tapNode(pad->getRootNode()->getChildByName("Button_edit")));
-    WirelessCarComponentSetLayer* popup = settingsPopup();
-    ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(testsupport::tapNode(groupBox(popup, 2)));
-    EXPECT_EQ(pad->getGroupIndex(gf::Left), 2);
-    ASSERT_TRUE(testsupport::tapNode(popup->getMotorRows()[1]->getChildByName("CheckBox_guding")));
-    pad->getElectricMachineDataByGroupIndex(gf::Left, 2)->turnSpeed = 50;
-    ASSERT_TRUE(testsupport::tapNode(popup->getRootNode()->getChildByName("Button_sure")));
-    // The slider steers group 4.
-    ASSERT_TRUE(testsupport::tapNode(slider->getRootNode()->getChildByName("Button_edit")));
-    popup = settingsPopup();
-    ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(testsupport::tapNode(groupBox(popup, 4)));
-    EXPECT_EQ(slider->getRudderGroupIndex(), 4);
-    ASSERT_TRUE(testsupport::tapNode(popup->getRootNode()->getChildByName("Button_back")));
-    ASSERT_TRUE(testsupport::tapNode(joystick->getCompleteButton()));
-    EXPECT_TRUE(layer_->getButton(WirelessCarControlLayer::kBack)->isVisible());
-    EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(joystick->layoutPath()));
-
-    // Built again from the file.
-    openScreen();
-    run(0.5);
-    joystick = dynamic_cast<WirelessCarCustomJoytickLayer*>(layer_->getJoystickLayer());
-    ASSERT_EQ(joystick->getComponentVec().size(), 2u);
-    tapDown(layer_->getButton(WirelessCarControlLayer::kViewSwitch));
-    pad = static_cast<gf::ComponentPad*>(joystick->getComponentVec()[0]);
-    slider = static_cast<gf::ComponentSlider*>(joystick->getComponentVec()[1]);
-    EXPECT_EQ(pad->getGroupIndex(gf::Left), 2);
-    EXPECT_EQ(slider->getRudderGroupIndex(), 4);
 
     std::size_t before = sent().size();
     const engine::Vec2 left = world(pad->getRootNode()->getChildByName("Button_left"), 0.4f, 0.5f);
@@ -339,6 +353,60 @@ TEST_F(CarJoystickTest, APadAndASliderBoundToGroupsDriveThoseGroupsAfterTheScree
     testsupport::touchEnded(world(bar, 0.755f, 0.5f));
     run(0.5);
     EXPECT_EQ(actions(servoAddress_, 0x3D).back(), 173);
+}
+
+// A pad held when the app goes to the background lets go at once and the modules stop though
+// no frame runs; the car stays still when the app comes back, until a new press.
+TEST_F(CarJoystickTest, APadHeldWhenTheAppGoesToTheBackgroundLetsGoAndTheCarStops) {
+    WirelessCarCustomJoytickLayer* joystick = nullptr;
+    placeBoundPadAndSliderAndBuildAgain(&joystick);
+    ASSERT_NE(joystick, nullptr);
+    auto* pad = static_cast<gf::ComponentPad*>(joystick->getComponentVec()[0]);
+    const engine::Vec2 left = world(pad->getRootNode()->getChildByName("Button_left"), 0.4f, 0.5f);
+    testsupport::touchBegan(left);
+    run(0.5);
+    ASSERT_EQ(actions(motorAddress_, 0x01).back(), 151);
+
+    AppDelegate app;
+    app.enterBackground();
+    EXPECT_FALSE(joystick->isControl());
+    run(3.0);
+    EXPECT_EQ(actions(motorAddress_, 0x01).back(), 0);
+    app.enterForeground();
+    run(1.0);
+    EXPECT_EQ(actions(motorAddress_, 0x01).back(), 0);
+    EXPECT_FALSE(joystick->isControl());
+    testsupport::touchBegan(left);
+    run(0.5);
+    EXPECT_EQ(actions(motorAddress_, 0x01).back(), 151);
+    testsupport::touchEnded(left);
+    run(0.5);
+    EXPECT_EQ(actions(motorAddress_, 0x01).back(), 0);
+}
+
+// The cruise box is on the levers' view only: showing the joystick view ends a cruise and the
+// car comes to rest, and the levers' view shows it unticked on the way back.
+TEST_F(CarJoystickTest, ShowingTheJoystickViewEndsACruise) {
+    addCar();
+    linkCar();
+    openScreen();
+    run(1.0);
+    ASSERT_NE(layer_->getJoystickLayer(), nullptr);
+    ASSERT_TRUE(tap(layer_->getCruiseBox()));
+    press(true, 1.0f);
+    release(true, 1.0f);
+    run(0.5);
+    ASSERT_EQ(speedActions().back(), 200);
+    tapDown(layer_->getButton(WirelessCarControlLayer::kViewSwitch));
+    ASSERT_FLOAT_EQ(layer_->getControlRoot()->getPositionY(), 9999.0f);  // the levers are off the screen
+    run(1.0);
+    EXPECT_EQ(speedActions().back(), 0);
+    EXPECT_FALSE(layer_->getIsCruise());
+    tapDown(layer_->getButton(WirelessCarControlLayer::kViewSwitch));
+    EXPECT_FALSE(layer_->getCruiseBox()->isSelected());
+    EXPECT_EQ(layer_->getSpeedKnob()->getPosition(), layer_->getSpeedKnobHome());
+    run(1.0);
+    EXPECT_EQ(speedActions().back(), 0);
 }
 
 // The car batch as the modules' air carries it, one message a pump tick.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DrivingTestKit.h"
+#include "app/root/AppDelegate.h"
 #include "engine/EventCustom.h"
 #include "engine/EventDispatcher.h"
 #include "engine/ui/CheckBox.h"
@@ -204,6 +205,49 @@ TEST_F(Driving, CruiseKeepsTheCarGoingUntilTheBoxIsUnticked) {
     EXPECT_EQ(layer_->getSpeedKnob()->getPosition(), layer_->getSpeedKnobHome());
     run(1.0);
     EXPECT_EQ(speedActions().back(), 0);
+}
+
+// Going to the background stops the frames and with them the screen's sends: the car stops at
+// once all the same, and neither a held lever nor a cruise drives on when the app comes back.
+TEST_F(Driving, NothingDrivesOnInTheBackgroundNorWhenTheAppComesBack) {
+    struct Case {
+        const char* name;
+        bool cruise;
+    };
+    AppDelegate app;  // as long as the test: its end takes the mesh service down
+    for (const Case& c : {Case{"levers held", false}, Case{"cruise", true}}) {
+        SCOPED_TRACE(c.name);
+        openScreen();
+        if (c.cruise) ASSERT_TRUE(tap(layer_->getCruiseBox()));
+        press(true, 1.0f);
+        press(false, 1.0f, 1);
+        if (c.cruise) release(true, 1.0f);
+        run(0.5);
+        ASSERT_EQ(speedActions().back(), 200);
+        ASSERT_NE(servoActions().back(), layer_->getBaseRotate());
+
+        app.enterBackground();
+        run(3.0);
+        EXPECT_EQ(speedActions().back(), 0);
+        EXPECT_FALSE(layer_->getIsCruise());
+        EXPECT_FALSE(layer_->getCruiseBox()->isSelected());
+        EXPECT_EQ(layer_->getSpeedKnob()->getPosition(), layer_->getSpeedKnobHome());
+        EXPECT_EQ(layer_->getSteerKnob()->getPosition(), layer_->getSteerKnobHome());
+
+        app.enterForeground();
+        const std::size_t before = drives().size();
+        run(1.0);
+        EXPECT_EQ(speedActions().back(), 0);
+        const std::vector<Drive> after = drives();
+        for (std::size_t i = before; i < after.size(); ++i) EXPECT_EQ(after[i].speed, 0);
+        // The next touch drives again from rest.
+        press(true, 1.0f);
+        run(0.5);
+        EXPECT_EQ(speedActions().back(), 200);
+        release(true, 1.0f);
+        run(0.5);
+        EXPECT_EQ(speedActions().back(), 0);
+    }
 }
 
 TEST_F(Driving, SpeedDisplayShowsTheUserNumber) {

@@ -111,6 +111,25 @@ TEST_F(SettingsPopups, TheAdvancedSettingsShowTheStoredValuesAndTheScreenStoresE
     EXPECT_EQ(childOf<AdvanceSetLayer>(layer_), nullptr);
 }
 
+// The back key closes the advanced settings as a touch outside them does, with or without a
+// module; it neither asks to leave nor leaves the screen.
+TEST_F(SettingsPopups, TheBackKeyClosesTheAdvancedSettingsAndNothingElse) {
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "linked" : "no module");
+        if (linked) linkCar();
+        open();
+        if (!linked) run(1.0);
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        ASSERT_NE(openAdvanced(), nullptr);
+        testsupport::sendBackKey();
+        run(1.0);
+        EXPECT_EQ(childOf<AdvanceSetLayer>(layer_), nullptr);
+        EXPECT_TRUE(dialogsOf(layer_).empty());
+        EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), scene);
+        EXPECT_EQ(WirelessCarControlLayer::s_pWirelessCarControlLayer, layer_);
+    }
+}
+
 TEST_F(SettingsPopups, WithoutAModuleTheServoCentreStaysAndTheBallExplainsOnce) {
     open();
     AdvanceSetLayer* advanced = openAdvanced();

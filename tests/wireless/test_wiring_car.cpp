@@ -218,6 +218,40 @@ TEST_F(CarWiring, TheHubsGroupPanelShowsItsRowsWhole) {
     EXPECT_TRUE(all.empty()) << all;
 }
 
+// The back key closes the group help as its exit button does; the hub under it stays open
+// for the next back key.
+TEST_F(CarWiring, TheBackKeyClosesTheGroupHelpAndLeavesTheHubOpen) {
+    savedCar();
+    engine::UserDefault::getInstance()->setIntegerForKey("CONTROL_KEY_GUIDE", 2);  // seen before
+    ASSERT_NE(openWired(), nullptr);
+    ASSERT_NE(connect(), nullptr);
+    run(1.0);
+    ASSERT_TRUE(press(connect()->getRootNode(), "Button_connect"));
+    ASSERT_TRUE(runUntil([this]() { return layer_->getStartOverlay()->isVisible(); }, 12));
+    ASSERT_TRUE(press(layer_->getStartOverlay(), "Button_start"));
+    frame();
+    ASSERT_TRUE(tap(layer_->getButton(Control::kSettings)));
+    run(1.0);
+    auto* hub = dynamic_cast<WirelessCarSetLayer*>(layer_->getChildByTag(Control::kSettingsTag));
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(tap(rowText(hub, WirelessCarSetLayer::kGroup)));
+    frame();
+    auto* group = dynamic_cast<WirelessDeviceGroup*>(hub->getShownPanel());
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(press(group, "Button_help"));
+    frame();
+    ASSERT_NE(childOf<WirelessGroupHelpLayer>(scene()), nullptr);
+
+    testsupport::sendBackKey();
+    frame();
+    EXPECT_EQ(childOf<WirelessGroupHelpLayer>(scene()), nullptr);
+    EXPECT_EQ(layer_->getChildByTag(Control::kSettingsTag), hub);
+    testsupport::sendBackKey();
+    frame();
+    EXPECT_EQ(layer_->getChildByTag(Control::kSettingsTag), nullptr);
+    EXPECT_EQ(Control::s_pWirelessCarControlLayer, layer_);
+}
+
 // The preference panel, opened from the hub's row, lies wholly inside the hub's box: its
 // picture, title, switch and hint.
 TEST_F(CarWiring, TheHubsPreferencePanelStaysInsideTheBox) {

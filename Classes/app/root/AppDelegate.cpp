@@ -139,6 +139,8 @@ void AppDelegate::applicationDidEnterBackground() {
         link->allStop();
         link->allStop();
     }
+    // The mesh modules too: their send loop runs on frames, so the stop goes out at once.
+    if (WirelessBlueService* wireless = WirelessBlueService::existingInstance()) wireless->stopAllDeviceNow();
 
     if (auto* manual = dynamic_cast<ManualPageLayer*>(LoginService::getInstance()->getCurmanualPageLayer()))
         manual->saveCurPage();

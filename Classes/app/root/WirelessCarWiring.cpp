@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/BackKey.h"
 #include "app/BlueConnectTipLayer.h"
 #include "control/AllInstructionScene.h"
 #include "engine/Director.h"
@@ -168,8 +169,11 @@ void WirelessCarWiring::install() {
 
     WirelessDeviceGroup::helpHook() = [] {
         engine::Node* scene = runningScene();
-        if (WirelessGroupHelpLayer* help = scene ? WirelessGroupHelpLayer::create() : nullptr)
-            scene->addChild(help);
+        WirelessGroupHelpLayer* help = scene ? WirelessGroupHelpLayer::create() : nullptr;
+        if (!help) return;
+        scene->addChild(help);
+        // The key closes the help, not the settings under it.
+        backkey::closeWith(help, [help] { help->close(); });
     };
 
     WirelessCarControlLayer::showControlGuide() = [](const std::vector<engine::Vec2>& points) {
