@@ -330,6 +330,7 @@ protected:
             return server_.requestsOf("Archived", "archive_information").size() == fetched + 1 &&
                    !waiting(list);
         }));
+        ASSERT_TRUE(testsupport::settleReplies());
         step(60);
     }
     // From now on, while `refuse`, the Java part's store gives no answer about programs set aside.
@@ -433,6 +434,8 @@ TEST_F(TwoAccounts, ProgramsTheStoreCannotSetAsideAreNotSynchronisedIntoTheNextA
     ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kSyncTag)));
     step(60);
     advance(20.5f);
+    // Anything the tap sent has reached the server before its absence is checked.
+    ASSERT_TRUE(testsupport::settleReplies());
     bool failed = false;
     for (engine::Node* child : list->getChildren()) {
         if (auto* dialog = dynamic_cast<PopMenu*>(child))
