@@ -54,19 +54,14 @@ protected:
         NetTest::SetUp();
         java_ = &javapart::installStandIns();
         java_->updateHelper().setNetworkType(1);
-        appHooks_ = DataBaseManage::hooks();
-        DataBaseManage::hooks() = {};
+        // The library set the table's ties to the sync at load, as in the app.
+        ASSERT_TRUE(DataBaseManage::hooks().uploadArchives);
+        ASSERT_TRUE(DataBaseManage::hooks().askArchives);
         DataBaseManage::getInstance()->createArchiveTable();
-        DataBaseManage::hooks().uploadArchives = [] { UploadData::getInstance()->upArchives(); };
-        DataBaseManage::hooks().askArchives = [](UpDataType* task) {
-            UploadData::getInstance()->askArchives2(task);
-        };
         account()->setUser_login_uuid(kUser);
         engine::UserDefault::getInstance()->setStringForKey(UploadData::kLastUpdateKey, "1700000000");
     }
     void TearDown() override {
-        // The app's own, as the library set them at load.
-        DataBaseManage::hooks() = appHooks_;
         UploadData::destroyInstance();
         NetTest::TearDown();
         java_->settle();
@@ -183,7 +178,6 @@ protected:
     }
 
     javapart::StandIns* java_ = nullptr;
-    DataBaseManage::Hooks appHooks_;
     ListAnswer listAnswer_ = ListAnswer::Whole;
     bool listAnswerWrapped_ = false;
     int successes_ = 0;

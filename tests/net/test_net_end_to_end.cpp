@@ -17,6 +17,7 @@
 #include "app/PopMenu.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 #include "java/ClassRegistry.h"
@@ -309,12 +310,16 @@ protected:
         if (list) director()->getRunningScene()->addChild(list);
         return list;
     }
+    // The names the list's rows show, in name order.
     static std::vector<std::string> listed(ProgrammingArchiveScene* list) {
         std::vector<std::string> names;
-        for (const ArchiveDataBase& record : DataBaseManage::getInstance()->getArchiveData())
-            names.push_back(record.ArchiveName);
+        for (engine::ui::Widget* row : list->getListView()->getItems()) {
+            std::string shown = "(a row without a name)";
+            for (engine::Node* child : row->getChildren())
+                if (auto* field = dynamic_cast<engine::ui::EditBox*>(child)) shown = field->getText();
+            names.push_back(shown);
+        }
         std::sort(names.begin(), names.end());
-        EXPECT_EQ(list->getListView()->getItems().size(), names.size());
         return names;
     }
     static bool waiting(engine::Node* list) {
@@ -330,6 +335,7 @@ protected:
             return server_.requestsOf("Archived", "archive_information").size() == fetched + 1 &&
                    !waiting(list);
         }));
+        ASSERT_TRUE(testsupport::settleReplies());
         step(60);
     }
     // From now on, while `refuse`, the Java part's store gives no answer about programs set aside.
@@ -351,7 +357,8 @@ protected:
                 return (*own)(call);
             });
     }
-    // A program saved from the editor, once the server holds it.
+    // A program put in the table as the editor's Save puts it (that Save is driven in the
+    // editor's own tests), once the upload it starts has reached the server.
     void save(const std::string& uuid, const std::string& name) {
         ASSERT_FALSE(DataBaseManage::getInstance()->insertArchiveUn(name, "{\"blocks\":[]}").empty());
         ASSERT_TRUE(runUntil([&] { return server_.archivesOf(uuid).find(name) != std::string::npos; }));
@@ -433,6 +440,8 @@ TEST_F(TwoAccounts, ProgramsTheStoreCannotSetAsideAreNotSynchronisedIntoTheNextA
     ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kSyncTag)));
     step(60);
     advance(20.5f);
+    // Anything the tap sent has reached the server before its absence is checked.
+    ASSERT_TRUE(testsupport::settleReplies());
     bool failed = false;
     for (engine::Node* child : list->getChildren()) {
         if (auto* dialog = dynamic_cast<PopMenu*>(child))

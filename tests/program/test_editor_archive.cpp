@@ -293,7 +293,7 @@ TEST_F(EditorArchive, ARenameOrADeleteTheStoreRefusesIsSaidAndTheListShowsWhatIt
     ASSERT_EQ(boxes.size(), 2u);
     ASSERT_TRUE(tap(boxes[1]));
     ASSERT_TRUE(tap(button(list, ProgrammingArchiveScene::kDeleteTag)));
-    ASSERT_EQ(dialogText(), text("sure to delete"));
+    ASSERT_EQ(dialogText(), "Delete the selected programs?");
     ASSERT_TRUE(tap(dialogButton(PopMenu::kConfirmButtonTag)));
     step(2);
     EXPECT_EQ(dialogText(), refused);

@@ -9,6 +9,7 @@
 #include "ScreensTestKit.h"
 #include "app/base/CultrureService.h"
 #include "app/PopMenu.h"
+#include "app/root/AppDelegate.h"
 #include "link/panels/BlueAutoConnectLayer.h"
 #include "link/titlebar/QVBaseLayer.h"
 #include "net/LoginService.h"
@@ -26,6 +27,9 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "java/JavaMachine.h"
+#include "java/standins/StandIns.h"
+#include "link/SimulatedLinkKit.h"
 #include "screens/mainmenu/MainScene.h"
 #include "screens/mainmenu/NoticeLayer.h"
 #include "screens/mainmenu/NoviceInstructionScene.h"
@@ -259,26 +263,53 @@ TEST_F(MainMenuTest, TheBluetoothButtonWithoutARobotOpensTheConnectionPanel) {
     EXPECT_TRUE(panelShown());
 }
 
+// The app started as on a phone, on the link to the simulated controller.
+class MainMenuConnection : public simlink::WithSimulatedLink<MainMenuTest> {
+protected:
+    void SetUp() override {
+        WithSimulatedLink::SetUp();
+        ASSERT_TRUE(engine::runLibraryLoadHook(javapart::attachCurrentThread()));
+        ASSERT_TRUE(AppDelegate::heldDelegate()->applicationDidFinishLaunching());
+        sim_->run(0.5);
+        settings()->setBoolForKey("instruction", true);
+        settings()->setBoolForKey("mainPopOffline", true);
+    }
+    void TearDown() override {
+        director()->replaceScene(engine::Scene::create());
+        step(2);
+        AppDelegate::releaseHeldDelegate();
+        WithSimulatedLink::TearDown();
+    }
+    MainScene* runningMenu() const { return layerOf<MainScene>(director()->getRunningScene()); }
+};
+
 // Connecting from the main menu builds a new menu over it as the panel goes: the new menu
-// stays the one the sign-in service holds, so the app store's offer still finds it.
-TEST_F(MainMenuTest, TheMenuBuiltAfterAConnectionStillShowsTheAppUpdateOffer) {
-    manager()->registerPanel(StateBlueAutoConnectLayer, [] { return BlueAutoConnectLayer::create(); });
-    show();
-    ASSERT_TRUE(tap(menu_->getBluetoothButton()));
-    step(2);
-    BlueAutoConnectLayer* panel = childOfKind<BlueAutoConnectLayer>(director()->getRunningScene());
-    ASSERT_NE(panel, nullptr);
-    // The controller's registration ends: the panel goes and the menu is built anew.
-    director()->getEventDispatcher()->dispatchCustomEvent("requestRegistEnd");
-    ASSERT_TRUE(testsupport::settleScenes());
-    step(2);
-    MainScene* rebuilt = layerOf<MainScene>(director()->getRunningScene());
+// stays the one the sign-in service holds, so the app store's late answer still finds it.
+TEST_F(MainMenuConnection, TheMenuBuiltAfterAConnectionStillShowsTheAppUpdateOffer) {
+    javapart::UpdateHelper& store = sim_->standIns().updateHelper();
+    store.setUpdateChannel(1);
+    ASSERT_TRUE(manager()->changeCurScene(StateMainScene, GameSceneManager::kTransitionMoveIn));
+    testsupport::settleScenes();
+    sim_->run(0.5);
+    MainScene* first = runningMenu();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(store.storeChecks().size(), 1u);
+    ASSERT_TRUE(tap(first->getBluetoothButton()));
+    sim_->run(0.5);
+    ASSERT_NE(childOfKind<BlueAutoConnectLayer>(director()->getRunningScene()), nullptr);
+    // The panel connects, the registration ends or times out, and the menu is built anew.
+    for (int i = 0; i < 200 && (runningMenu() == first || !runningMenu()); ++i) sim_->run(0.1);
+    testsupport::settleScenes();
+    sim_->run(0.2);
+    ASSERT_TRUE(sim_->link()->getIsShakeHands());
+    MainScene* rebuilt = runningMenu();
     ASSERT_NE(rebuilt, nullptr);
-    ASSERT_NE(rebuilt, menu_);
+    ASSERT_NE(rebuilt, first);
+    EXPECT_EQ(childOfKind<BlueAutoConnectLayer>(director()->getRunningScene()), nullptr);
     EXPECT_EQ(LoginService::getInstance()->getCurmainScene(), rebuilt);
-    // The store's answer to the update check.
-    LoginService::getInstance()->updateVersion("9.9.9", "New version", "https://example.invalid/app");
-    advance(0.5f);
+    // The store's answer to the check comes now.
+    store.offerUpdate({"9.9.9", "New version", "https://example.invalid/app"});
+    sim_->run(0.5);
     EXPECT_NE(director()->getRunningScene()->getChildByName("updatePrompt"), nullptr);
 }
 

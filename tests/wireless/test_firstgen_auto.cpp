@@ -335,7 +335,7 @@ TEST_F(FirstAutoConfig, TheBackKeyLeavesOnlyWhileNothingIsShowing) {
     frame();
     EXPECT_EQ(foundBox(popup), nullptr);
     EXPECT_TRUE(popup->getTipLayer()->isVisible());
-    EXPECT_EQ(popup->getTipLayer()->getTipText()->getString(), t("auto_config_tip_1"));
+    EXPECT_EQ(popup->getTipLayer()->getTipText()->getString(), "Getting ready to configure the car...");
     testsupport::sendBackKey();  // configuring: the overlay shows
     run(0.5);
     EXPECT_EQ(productSelections_, 0);

@@ -19,6 +19,8 @@ using popuptest::PopupTest;
 
 // The image's first four bytes are the version it brings.
 const std::string kImage("\x01\x00\x00\x03\xDE\xAD\xBE\xEF", 8);
+const char* const kUpdateAsk =
+    "The module will be updated now. Keep it close to the phone and switched on until the update ends.";
 
 // Every file and folder under the app's writable folder.
 std::set<std::string> writableTree() {
@@ -32,6 +34,12 @@ std::set<std::string> writableTree() {
 
 class UpdatePopup : public PopupTest {
 protected:
+    // The only dialog of the owner showing the message.
+    static PopMenu* dialogShowing(engine::Node* owner, const std::string& message) {
+        for (PopMenu* dialog : dialogsOf(owner))
+            if (messageOf(dialog) == message) return dialog;
+        return nullptr;
+    }
     void SetUp() override {
         PopupTest::SetUp();
         addCar();
@@ -118,7 +126,7 @@ TEST_F(UpdatePopup, TheBackKeyClosesTheDialogInsideThenThePopupAndNotTheScreen) 
     WirelessDeviceUpdateLayer* update = updateLayer();
     ASSERT_NE(update, nullptr);
     ASSERT_TRUE(press(update->getRoot(), "Button_update"));
-    ASSERT_NE(dialogSaying(update, "tip_update_content"), nullptr);
+    ASSERT_NE(dialogShowing(update, kUpdateAsk), nullptr);
     testsupport::sendBackKey();
     frame();
     EXPECT_TRUE(dialogsOf(update).empty());
@@ -173,12 +181,13 @@ protected:
         EXPECT_EQ(update->getFirmwareData()->getType(), 1);
         EXPECT_EQ(update->getFirmwareData()->getUpdateContent(), "Faster steering");
         ASSERT_TRUE(press(update->getRoot(), "Button_update"));
-        ASSERT_TRUE(confirm(dialogSaying(update, "tip_update_content")));
+        ASSERT_TRUE(confirm(dialogShowing(update, kUpdateAsk)));
         ASSERT_TRUE(runUntil([&] { return update->getIsUpdating(); }));
         EXPECT_EQ(fw.server().fetched(), std::vector<std::string>{"/fw/1.bin"});
         EXPECT_EQ(callCount("setOtaBinFileRaw 8"), 1);
         EXPECT_EQ(callCount("setOtaBinFileRaw 11"), 0);
-        ASSERT_TRUE(runUntil([&] { return dialogSaying(update, "update_success") != nullptr; }));
+        ASSERT_TRUE(runUntil(
+            [&] { return dialogShowing(update, "The firmware was sent to the module.") != nullptr; }));
     }
 };
 
@@ -205,7 +214,7 @@ TEST_F(UpdatePopup, AModuleThatBreaksOffTheUpdateEndsInTheFailureDialog) {
     // The opener heard of the failure; the pop-up stays until the user closes it. The module
     // dropped its link when it broke off, so no restart is awaited: the shade does not stay
     // over the pop-up and the screen, and the pop-up's back button closes it.
-    EXPECT_EQ(layer_->getTipLayer()->getTipText()->getString(), text("tip_update_fail_1"));
+    EXPECT_EQ(layer_->getTipLayer()->getTipText()->getString(), "Update failed");
     EXPECT_EQ(service()->getCurConnectDevice(), nullptr);
     EXPECT_FALSE(layer_->getTipLayer()->isVisible());
     EXPECT_EQ(updateLayer(), update);

@@ -130,9 +130,8 @@ TEST_F(AutoConfig, TheBackKeyOnAResultPanelIsItsOnlyButton) {
         bool addMotor;
         bool addServo;
     };
-    const Case cases[] = {{"auto_config_notfindDevice_title", false, false},
-                          {"auto_config_onlyfindone_title", true, false},
-                          {"auto_config_findsuccess_title", false, true}};
+    const Case cases[] = {
+        {"No module found", false, false}, {"Module missing", true, false}, {"Modules found", false, true}};
     Config* screen = open();
     ASSERT_NE(screen, nullptr);
     for (const Case& c : cases) {
@@ -141,14 +140,15 @@ TEST_F(AutoConfig, TheBackKeyOnAResultPanelIsItsOnlyButton) {
         if (c.addServo) net().addModule(meshtest::servo(2, true, 2));
         ASSERT_TRUE(runUntil([&] { return prompts(screen).size() == 1; }, 16));
         PopMenu* panel = prompts(screen)[0];
-        EXPECT_EQ(panel->m_titleText->getString(), t(c.title));
+        EXPECT_EQ(panel->m_titleText->getString(), c.title);
         const std::size_t scans = callsStarting("startScan").size();
         testsupport::sendBackKey();
         frame();
         EXPECT_TRUE(prompts(screen).empty());
-        if (std::string(c.title) == "auto_config_findsuccess_title") {
+        if (std::string(c.title) == "Modules found") {
             EXPECT_TRUE(screen->getTipLayer()->isVisible());
-            EXPECT_EQ(screen->getTipLayer()->getTipText()->getString(), t("auto_config_tip_1"));
+            EXPECT_EQ(screen->getTipLayer()->getTipText()->getString(),
+                      "Getting ready to configure the car...");
         } else {
             EXPECT_TRUE(screen->isScheduled(Config::kSearchKey));
             EXPECT_EQ(callsStarting("startScan").size(), scans + 1);
