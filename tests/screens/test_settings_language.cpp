@@ -6,6 +6,9 @@
 #include "engine/ActionManager.h"
 #include "engine/Label.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
+#include "screens/root/ScreenTable.h"
+#include "screens/settings/ConfigScene.h"
 #include "screens/settings/LanguageConfigScene.h"
 
 namespace {
@@ -100,6 +103,61 @@ TEST_F(LanguagePanelTest, TheWirelessCarEndsOnItsControlScreen) {
     advance(2.1f);
     ASSERT_TRUE(testsupport::settleScenes());
     EXPECT_EQ(runningName(), "car");
+}
+
+// A finger on another row of the hub right after the language takes the panel away; the
+// switch screen must come all the same, or the hub stays in the old language.
+TEST_F(LanguagePanelTest, AnotherRowChosenWithinTheDelayStillSwitches) {
+    struct Case {
+        eLanguageType from;
+        bool english;  // the button pressed
+        int otherRow;
+        float delay;
+        const char* switchText;
+    };
+    const Case cases[] = {
+        {LanguageChinese, true, 1, 0.1f, "Switching language..."},
+        {LanguageEnglish, false, 1, 0.2f, "正在切换语言…"},
+        {LanguageChinese, true, 2, 0.1f, "Switching language..."},
+    };
+    ScreenTable::install();
+    registerNamedScreen(StateMainScene, "main");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " row " << c.otherRow);
+        config()->setLanguageType(c.from);
+        CultrureService::getInstance()->init(c.from == LanguageChinese ? "skin001/ch/data.xml"
+                                                                       : "skin001/en/data.xml");
+        config()->setPercentscene(0);
+        ASSERT_TRUE(GameSceneManager::getInstance()->changeCurScene(StateConfigScene, 0));
+        ASSERT_TRUE(testsupport::settleScenes());
+        ConfigScene* hub = runningLayer<ConfigScene>();
+        ASSERT_NE(hub, nullptr);
+        ASSERT_TRUE(tap(hub->getListView()->getItem(3)->getChildren().front()));
+        step(2);
+        auto* panel = dynamic_cast<LanguageConfigScene*>(hub->getShownPanel());
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(tap(c.english ? panel->getEnglishButton() : panel->getChineseButton()));
+        step(1);
+        ASSERT_TRUE(tap(hub->getListView()->getItem(c.otherRow)->getChildren().front()));
+        ASSERT_EQ(hub->getCurIndex(), c.otherRow);
+
+        advance(c.delay - 0.05f);
+        EXPECT_EQ(runningLayer<LanguagePopMenu>(), nullptr);
+        advance(0.07f);
+        LanguagePopMenu* spin = runningLayer<LanguagePopMenu>();
+        ASSERT_NE(spin, nullptr);
+        auto* label = dynamic_cast<engine::Label*>(spin->getChildByName("Switch"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), c.switchText);
+        advance(2.9f - c.delay);
+        ASSERT_TRUE(testsupport::settleScenes());
+        EXPECT_EQ(runningName(), "main");
+
+        const eLanguageType to = c.english ? LanguageEnglish : LanguageChinese;
+        ConfigDataManager::destroyInstance();
+        config()->LoadingJson("config.json");
+        EXPECT_EQ(config()->getLanguageType(), to);
+    }
 }
 
 TEST(LanguageSpin, LastsOneToTwoSecondsAtHalfATurnPerSecond) {

@@ -5,9 +5,11 @@
 #include "support/FakedHook.h"
 #include "PopupTestKit.h"
 #include "engine/UserDefault.h"
+#include "engine/Label.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Slider.h"
+#include "screens/settings/LanguageConfigScene.h"
 #include "wireless/AdvanceSetLayer.h"
 #include "wireless/WirelessBackKeyTarget.h"
 #include "wireless/WirelessCarSetLayer.h"
@@ -243,6 +245,60 @@ TEST_F(SettingsPopups, InEnglishTheAdvancedSettingsLabelsAreDrawnSmaller) {
     }
     engine::Node* modes = english->getRoot()->getChildByName("Panel_speed_mode");
     EXPECT_FLOAT_EQ(modes->getChildByName("Text_high")->getScaleX(), 0.7f);
+}
+
+// The car's hub shows the same language panel: another row chosen right after the language
+// must not stop the switch screen.
+TEST_F(SettingsPopups, AnotherRowChosenRightAfterTheLanguageStillSwitches) {
+    ConfigDataManager* config = ConfigDataManager::getInstance();
+    struct Restore {
+        ConfigDataManager* config;
+        eLanguageType language = config->getLanguageType();
+        int carMode = config->getCarMode();
+        ~Restore() {
+            config->setLanguageType(language);
+            config->setCarMode(static_cast<eCarMode>(carMode));
+            CultrureService::getInstance()->init("skin001/en/data.xml");
+        }
+    } restore{config};
+    // The product choice picked the car; the phone is set to Chinese.
+    config->setCarMode(CarModeWirelessCar);
+    config->setLanguageType(LanguageChinese);
+    CultrureService::getInstance()->init("skin001/ch/data.xml");
+    open();
+    ASSERT_TRUE(tap(layer_->getButton(WirelessCarControlLayer::kSettings)));
+    frame();
+    auto* hub =
+        dynamic_cast<WirelessCarSetLayer*>(layer_->getChildByTag(WirelessCarControlLayer::kSettingsTag));
+    ASSERT_NE(hub, nullptr);
+    // The list shows four rows: a finger pushes it up to the last ones first.
+    engine::Vec2 at;
+    ASSERT_TRUE(testsupport::fingerPointOf(hub->getListView()->getItem(0)->getChildren().front(), &at));
+    const float rowHeight = hub->getListView()->getItem(0)->getContentSize().height;
+    testsupport::touchBegan(at);
+    for (int i = 1; i <= 8; ++i) {
+        testsupport::touchMoved(at + engine::Vec2(0.0f, rowHeight * 0.5f * i));
+        frame();
+    }
+    testsupport::touchEnded(at + engine::Vec2(0.0f, rowHeight * 4.0f));
+    run(0.5);
+    ASSERT_TRUE(tap(hub->getListView()->getItem(WirelessCarSetLayer::kLanguage)->getChildren().front()));
+    frame();
+    auto* panel = dynamic_cast<LanguageConfigScene*>(hub->getShownPanel());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(tap(panel->getEnglishButton()));
+    frame();
+    ASSERT_TRUE(tap(hub->getListView()->getItem(WirelessCarSetLayer::kSound)->getChildren().front()));
+    ASSERT_EQ(hub->getCurIndex(), WirelessCarSetLayer::kSound);
+    run(0.3);
+    LanguagePopMenu* spin = nullptr;
+    for (engine::Node* child : director()->getRunningScene()->getChildren())
+        if (auto* hit = dynamic_cast<LanguagePopMenu*>(child)) spin = hit;
+    ASSERT_NE(spin, nullptr);
+    auto* label = dynamic_cast<engine::Label*>(spin->getChildByName("Switch"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getString(), "Switching language...");
+    EXPECT_EQ(config->getLanguageType(), LanguageEnglish);
 }
 
 // A first-generation pop-up stands in for the ones that take the key.

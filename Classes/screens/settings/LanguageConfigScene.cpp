@@ -104,16 +104,30 @@ bool LanguageConfigScene::changeLanguage(int language) {
 
 void LanguageConfigScene::englishcallback(engine::Ref*) {
     if (!changeLanguage(LanguageEnglish)) return;
-    afterDelay(kSwitchDelay,
-               []() { engine::Director::getInstance()->replaceScene(LanguagePopMenu::createScene()); });
+    switchAfter(1);
 }
 
 void LanguageConfigScene::chinesecallback(engine::Ref*) {
     if (!changeLanguage(LanguageChinese)) return;
-    afterDelay(kSwitchDelay, [this]() {
-        afterDelay(kSwitchDelay,
-                   []() { engine::Director::getInstance()->replaceScene(LanguagePopMenu::createScene()); });
-    });
+    switchAfter(2);
+}
+
+void LanguageConfigScene::switchAfter(int delays) {
+    // The wait runs on the panel's scene, not on the panel: another row chosen meanwhile
+    // takes the panel away, and the hub would stay in the old language.
+    engine::Node* owner = getScene();
+    replaceAfter(owner ? owner : this, delays);
+}
+
+void LanguageConfigScene::replaceAfter(engine::Node* owner, int delays) {
+    owner->runAction(engine::Sequence::create(
+        engine::DelayTime::create(kSwitchDelay), engine::CallFunc::create([owner, delays]() {
+            if (delays > 1) {
+                replaceAfter(owner, delays - 1);
+            } else {
+                engine::Director::getInstance()->replaceScene(LanguagePopMenu::createScene());
+            }
+        })));
 }
 
 void LanguageConfigScene::listInit() {

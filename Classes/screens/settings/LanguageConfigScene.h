@@ -8,6 +8,7 @@
 #include "screens/settings/SettingsPanel.h"
 
 namespace engine {
+class Node;
 class Ref;
 namespace ui {
 class Button;
@@ -43,6 +44,9 @@ private:
     void markLanguage(bool english);
     // Stores the language and reloads the text table; false when it already was the language.
     bool changeLanguage(int language);
+    // The switch screen after `delays` one-shot waits of kSwitchDelay, each started by the last.
+    void switchAfter(int delays);
+    static void replaceAfter(engine::Node* owner, int delays);
 
     engine::ui::Button* m_englishBtn = nullptr;
     engine::ui::Button* m_chineseBtn = nullptr;
