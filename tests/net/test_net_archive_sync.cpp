@@ -16,6 +16,7 @@
 #include <rapidjson/writer.h>
 
 #include "NetTestKit.h"
+#include "support/StoreQueries.h"
 #include "app/LayerMask.h"
 #include "app/PopMenu.h"
 #include "config/ArchiveDataBase.h"
@@ -153,16 +154,9 @@ protected:
         listAnswer_ = answer;
         if (listAnswerWrapped_) return;
         listAnswerWrapped_ = true;
-        javapart::ClassRegistry& registry = javapart::ClassRegistry::instance();
-        const char* const signature = "(Ljava/lang/String;II)Ljava/lang/String;";
-        auto store = registry.findClass(javapart::ClassRegistry::fullName("PelfinLocalStorage"));
-        ASSERT_NE(store, nullptr);
-        const javapart::JavaClass::Method* method = registry.findStaticMethod(*store, "getItem", signature);
-        ASSERT_NE(method, nullptr);
-        std::shared_ptr<const javapart::StaticMethod> own = registry.bodyOf(*method);
-        registry.addStaticMethod(
-            "PelfinLocalStorage", "getItem", signature, [this, own](const javapart::MethodCall& call) {
-                javapart::JavaValue answer = (*own)(call);
+        testsupport::answerStoreQueries(
+            [this](const javapart::MethodCall& call, const javapart::StaticMethod& own) {
+                javapart::JavaValue answer = own(call);
                 if (listAnswer_ == ListAnswer::Whole || answer.kind() != javapart::JavaValue::Kind::String)
                     return answer;
                 const std::string text = answer.asString();

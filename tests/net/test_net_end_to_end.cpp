@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "NetTestKit.h"
+#include "support/StoreQueries.h"
 #include "app/root/AppDelegate.h"
 #include "engine/FileUtils.h"
 #include "app/LayerMask.h"
@@ -343,18 +344,11 @@ protected:
         refuseAside_ = refuse;
         if (asideWrapped_) return;
         asideWrapped_ = true;
-        javapart::ClassRegistry& registry = javapart::ClassRegistry::instance();
-        const char* const signature = "(Ljava/lang/String;II)Ljava/lang/String;";
-        auto store = registry.findClass(javapart::ClassRegistry::fullName("PelfinLocalStorage"));
-        ASSERT_NE(store, nullptr);
-        const javapart::JavaClass::Method* method = registry.findStaticMethod(*store, "getItem", signature);
-        ASSERT_NE(method, nullptr);
-        std::shared_ptr<const javapart::StaticMethod> own = registry.bodyOf(*method);
-        registry.addStaticMethod(
-            "PelfinLocalStorage", "getItem", signature, [this, own](const javapart::MethodCall& call) {
+        testsupport::answerStoreQueries(
+            [this](const javapart::MethodCall& call, const javapart::StaticMethod& own) {
                 if (refuseAside_ && call.stringArg(0).find("ArchiveTableAside") != std::string::npos)
                     return javapart::JavaValue("");
-                return (*own)(call);
+                return own(call);
             });
     }
     // A program put in the table as the editor's Save puts it (that Save is driven in the

@@ -4,10 +4,9 @@
 
 #include "app/base/ExactCast.h"
 
-ElementData* ElementData::create() {
-    // Default-initialised: every member has its initialiser, and `ElementData()` would
-    // first zero the whole node.
-    auto* data = new (std::nothrow) ElementData;
+namespace {
+
+ElementData* initialised(ElementData* data) {
     if (!data) return nullptr;
     if (!data->init()) {
         data->release();
@@ -17,15 +16,16 @@ ElementData* ElementData::create() {
     return data;
 }
 
+}  // namespace
+
+ElementData* ElementData::create() {
+    // Default-initialised: every member has its initialiser, and `ElementData()` would
+    // first zero the whole node.
+    return initialised(new (std::nothrow) ElementData);
+}
+
 ElementData* ElementData::create(std::string_view key, std::string_view value, std::string_view dataType) {
-    auto* data = new (std::nothrow) ElementData(key, value, dataType);
-    if (!data) return nullptr;
-    if (!data->init()) {
-        data->release();
-        return nullptr;
-    }
-    data->autorelease();
-    return data;
+    return initialised(new (std::nothrow) ElementData(key, value, dataType));
 }
 
 ElementData* asElementData(engine::Ref* object) {
