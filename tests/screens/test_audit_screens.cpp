@@ -998,22 +998,26 @@ TEST_P(EveryScreen, BookGuideHintIsClearOfTheTitle) {
     prepare(GetParam());
     engine::Node* root = enter(StateSelectModeScene);
     ASSERT_NE(root, nullptr);
+    // The guide waits for the consent: a privacy page the server's newer policy brings is
+    // answered first.
+    testsupport::settleReplies();
+    advance(0.5f);
+    for (engine::Node* layer : root->getChildren()) {
+        for (engine::Node* child : layer->getChildren()) {
+            auto* page = dynamic_cast<NewUserWebView*>(child);
+            if (page == nullptr || !screenaudit::shownOnScreen(page)) continue;
+            ASSERT_TRUE(tap(page->getAgreeButton()));
+            testsupport::settleReplies();
+            advance(0.5f);
+        }
+    }
     engine::Node* guide = testsupport::findNode(root, "bookGuide");
-    ASSERT_NE(guide, nullptr);
+    ASSERT_NE(guide, nullptr) << screenaudit::stateOf(root);
     advance(1.8f);
     std::map<std::string, std::vector<std::string>> findings;
     findings["book guide"] = screenaudit::auditTexts(root);
     for (const std::string& line : screenaudit::auditBrightAboveShades(root))
         findings["book guide"].push_back(line);
-    // The privacy page that the server's newer policy lays over the guide is answered first:
-    // the back key goes to the topmost pop-up, and that page keeps it.
-    for (engine::Node* child : guide->getParent()->getChildren()) {
-        auto* page = dynamic_cast<NewUserWebView*>(child);
-        if (page == nullptr || !screenaudit::shownOnScreen(page)) continue;
-        ASSERT_TRUE(tap(page->getAgreeButton()));
-        testsupport::settleReplies();
-        advance(0.5f);
-    }
     for (const std::string& line : backKeyFindings("book guide", guide))
         findings["book guide"].push_back(line);
     if (findings["book guide"].empty()) findings.erase("book guide");

@@ -133,7 +133,7 @@ TEST_F(FirstRun, FromAFreshInstallToTheBlockEditorAndANextRunThatSkipsWhatWasDon
     const std::string uuid = server_.uuidOf("member-9");
     EXPECT_TRUE(server_.hasAgreed(uuid));
 
-    // The book guide of the first entry lies under the page; a touch ends it.
+    // The book guide of the first entry comes once the consent is settled; a touch ends it.
     ASSERT_NE(selection->getChildByName("bookGuide"), nullptr);
     testsupport::tapAt(engine::Vec2(480, 520));
     step(1);
@@ -213,6 +213,58 @@ TEST_F(FirstRun, FromAFreshInstallToTheBlockEditorAndANextRunThatSkipsWhatWasDon
     // It reopens at the programming page.
     advance(0.4f);
     EXPECT_EQ(shown<MainScene>()->getPageView()->getRealIndex(), 2);
+}
+
+// The book guide counts as seen only when it could be seen: closing the app while the consent
+// page covers the product selection leaves it for the next run, after the Agree.
+TEST_F(FirstRun, TheBookGuideHiddenByTheConsentPageShowsAfterTheAgreeOfTheNextRun) {
+    auto pageOver = [&](SelectModeScene*& selection) {
+        selection = nullptr;
+        return runUntil([&] {
+            selection = shown<SelectModeScene>();
+            return selection && selection->getChildByTag(SelectModeScene::kPrivacyTag) != nullptr;
+        });
+    };
+    launch();
+    ASSERT_TRUE(inState(StateLoginHomeScene));
+    LoginHomeScene* login = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        return (login = dynamic_cast<LoginHomeScene*>(account()->getCurloginHomeScene())) != nullptr;
+    }));
+    ASSERT_TRUE(tap(login->getRoot()->findChildByName<engine::ui::Button*>("Button_1")));
+    ASSERT_TRUE(inState(StateSelectModeScene));
+    SelectModeScene* selection = nullptr;
+    ASSERT_TRUE(pageOver(selection));
+    run(1.0);
+    EXPECT_EQ(selection->getChildByName("bookGuide"), nullptr) << "nothing under the page";
+
+    // Closed at the consent page, started again: the page once more, and still no guide under it.
+    quit();
+    launch();
+    ASSERT_TRUE(inState(StateSelectModeScene));
+    ASSERT_TRUE(pageOver(selection));
+    run(1.0);
+    EXPECT_EQ(selection->getChildByName("bookGuide"), nullptr);
+    auto* page = dynamic_cast<NewUserWebView*>(selection->getChildByTag(SelectModeScene::kPrivacyTag));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(tap(page->getAgreeButton()));
+    ASSERT_TRUE(runUntil([&] { return selection->getChildByTag(SelectModeScene::kPrivacyTag) == nullptr; }));
+    EXPECT_EQ(account()->getIsAgree(), 1);
+    ASSERT_NE(selection->getChildByName("bookGuide"), nullptr);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("isShowBookGuide", 1), 2);
+    testsupport::tapAt(engine::Vec2(480, 520));
+    step(1);
+    EXPECT_EQ(selection->getChildByName("bookGuide"), nullptr);
+
+    // Seen once, it never returns.
+    quit();
+    launch();
+    ASSERT_TRUE(inState(StateSelectModeScene));
+    ASSERT_TRUE(runUntil([&] { return account()->getIsAgree() == 1; }));
+    run(0.5);
+    selection = shown<SelectModeScene>();
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(selection->getChildByName("bookGuide"), nullptr);
 }
 
 }  // namespace

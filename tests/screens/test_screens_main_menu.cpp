@@ -26,6 +26,7 @@
 #include "engine/UserDefault.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "java/JavaMachine.h"
 #include "java/standins/StandIns.h"
@@ -448,6 +449,32 @@ TEST_F(MainMenuTest, TheLeaveQuestionOfAFirstRunIsDrawnAndAnsweredAboveTheTutori
     ASSERT_TRUE(tap(findTagged<engine::ui::Button>(dialog, PopMenu::kConfirmButtonTag)));
     step(1);
     EXPECT_TRUE(director()->isEnded());
+}
+
+// Each pointer step draws its ring and, once its line has filled, its end mark; the last stage
+// its moving hand. A picture view without a picture draws nothing.
+TEST_F(MainMenuTest, TheTutorialsMarksAndHandHaveTheirPictures) {
+    settings()->setBoolForKey("instruction", false);
+    show();
+    auto* tutorial = layerOf<NoviceInstructionScene>(scene_);
+    ASSERT_NE(tutorial, nullptr);
+    auto drawn = [](engine::Node* stage, const char* name) {
+        auto* view = stage->getChildByName<engine::ui::ImageView*>(name);
+        return view && view->isVisible() && view->isTextureLoaded() && view->getContentSize().width > 0.0f;
+    };
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        advance(1.0f);
+        engine::Node* stage = tutorial->getShade()->getChildByTag(step);
+        ASSERT_NE(stage, nullptr);
+        EXPECT_TRUE(drawn(stage, "Image_1")) << "ring";
+        EXPECT_TRUE(drawn(stage, "Image_2")) << "end mark";
+        testsupport::tapAt(engine::Vec2(480, 270));
+    }
+    advance(1.0f);
+    engine::Node* centre = tutorial->getCentre();
+    ASSERT_NE(centre, nullptr);
+    EXPECT_TRUE(drawn(centre, "Image_2")) << "hand";
 }
 
 // The last stage's two lines ("Home page", "Swipe left and right") stand centred over the

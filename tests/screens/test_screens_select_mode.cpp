@@ -117,7 +117,8 @@ TEST_F(SelectModeTest, AFirstEntryAsksTheServerAndAUserWhoAgreedGoesOn) {
     server_.answer("PrivacyPolicyVer", "getVer", 200, body);
     engine::UserDefault::getInstance()->setIntegerForKey("isShowBookGuide", 1);
     show();
-    // The coach mark shows at once, pointing at the book button, and only once.
+    // Once the server has answered, the coach mark shows, pointing at the book button, and only once.
+    ASSERT_TRUE(waitFor([&] { return screen_->getChildByName("bookGuide") != nullptr; }));
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("isShowBookGuide", 1), 2);
     auto* guide = dynamic_cast<AllInstructionScene*>(screen_->getChildByName("bookGuide"));
     ASSERT_NE(guide, nullptr);
@@ -263,11 +264,14 @@ TEST_F(SelectModeTest, RefusingAsksOnceMoreAndConfirmingTheRefusalEndsTheApp) {
 TEST_F(SelectModeTest, WithoutAnAnswerTheUserGoesOnAndTheNextEntryAsksAgain) {
     account()->setIsAgree(-1);
     server_.answer("PrivacyPolicyVer", "getVer", 200, "<html>busy</html>");
+    engine::UserDefault::getInstance()->setIntegerForKey("isShowBookGuide", 1);
     show();
     waitForRequests("PrivacyPolicyVer", "getVer");
     step(10);
     EXPECT_EQ(account()->getIsAgree(), -1);
     EXPECT_EQ(privacyPage(), nullptr);
+    // No page will come, so the coach mark does.
+    EXPECT_NE(screen_->getChildByName("bookGuide"), nullptr);
     show();
     EXPECT_EQ(waitForRequests("PrivacyPolicyVer", "getVer", 2).size(), 2u);
 }

@@ -153,7 +153,11 @@ void SelectModeScene::addCustomEvent() {
         hideTipLayer();
         showPrivacyPolicy();
     });
-    listen("checkPrivicayPolicyState_fail", [this] { hideTipLayer(); });
+    // Without an answer the user goes on without the page, so the guide is due now.
+    listen("checkPrivicayPolicyState_fail", [this] {
+        hideTipLayer();
+        checkShowGuide();
+    });
     listen("updatePrivicayPolicyState_success", [this] {
         LoginService::getInstance()->setIsAgree(1);
         hideTipLayer();
@@ -171,8 +175,8 @@ void SelectModeScene::addCustomEvent() {
 void SelectModeScene::onEnterTransitionDidFinish() {
     engine::Layer::onEnterTransitionDidFinish();
     if (LoginService::getInstance()->getIsAgree() == -1) {
+        // The guide waits for the answer: a consent page would cover it, and it counts as seen.
         NetRequest::getInstance()->checkPrivicayPolicyState();
-        checkShowGuide();
     } else {
         showPrivacyPolicy();
     }
