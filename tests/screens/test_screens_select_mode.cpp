@@ -267,6 +267,8 @@ TEST_F(SelectModeTest, WithoutAnAnswerTheUserGoesOnAndTheNextEntryAsksAgain) {
     engine::UserDefault::getInstance()->setIntegerForKey("isShowBookGuide", 1);
     show();
     waitForRequests("PrivacyPolicyVer", "getVer");
+    // The failed answer is handled once it is back on the engine thread.
+    ASSERT_TRUE(testsupport::settleReplies());
     step(10);
     EXPECT_EQ(account()->getIsAgree(), -1);
     EXPECT_EQ(privacyPage(), nullptr);
