@@ -803,11 +803,36 @@ void DataBaseManage::updateArchiveByJSON(const std::string& uniqueId, const std:
 
 void DataBaseManage::updateArchiveByName(const std::string& uniqueId, const std::string& name) {
     if (!storable({&uniqueId, &name}, "updateArchiveByName")) return;
+    const std::string where = rowsOf({uniqueId});
     std::string sql = "UPDATE " + kArchiveTable + " SET " + kArchiveColumnArchiveName + "=" + quoted(name) +
                       "," + kArchiveColumnCreateTime + "=" + std::to_string(nowSeconds()) + " WHERE " +
-                      rowsOf({uniqueId}) + ";";
+                      where + ";";
     localStorageUpdate(sql.c_str());
+    // The store does not say whether it took the change: the server hears of
+    // the new name only when the row is read back holding it.
+    std::multimap<std::string, std::string> names;
+    bool renamed = namesAt(where, names) && !names.empty();
+    for (const auto& row : names) renamed = renamed && row.second == name;
+    if (!renamed) {
+        engine::log(
+            "DataBaseManage::updateArchiveByName: the store kept the old name; the server is not told");
+        return;
+    }
     updateServerArchive2(new UpDataType(UpDataTypeRename, {uniqueId}));
+}
+
+bool DataBaseManage::namesAt(const std::string& where, std::multimap<std::string, std::string>& names) {
+    LocalStorageAnswer answer =
+        localStorageQuery(("select " + kArchiveColumnUniqueID + "," + kArchiveColumnArchiveName + " from " +
+                           kArchiveTable + " where " + where)
+                              .c_str());
+    // A failed query answers no columns; one that found no rows still names its two.
+    if (answer.cols != 2) return false;
+    for (int r = 1; r <= answer.rows; ++r) {
+        if (!answer.hasRow(r)) return false;
+        names.emplace(answer.cell(r, 0), answer.cell(r, 1));
+    }
+    return true;
 }
 
 void DataBaseManage::delArchiveById(int id) {
@@ -838,8 +863,24 @@ void DataBaseManage::delArchive(std::vector<std::string> uniqueIds) {
         }
     }
     for (const std::string& id : uniqueIds) engine::log("UniqueID = %s", id.c_str());
-    std::string sql = "delete from " + kArchiveTable + " where " + rowsOf(uniqueIds);
+    const std::string where = rowsOf(uniqueIds);
+    std::string sql = "delete from " + kArchiveTable + " where " + where;
     localStorageRemoveItem(sql.c_str());
+    // Only the programs the store really let go are deleted on the server; a
+    // store that cannot say keeps them there too.
+    std::multimap<std::string, std::string> kept;
+    if (!namesAt(where, kept)) {
+        engine::log(
+            "DataBaseManage::delArchive: the store could not say what it deleted; the server is not told");
+        return;
+    }
+    uniqueIds.erase(std::remove_if(uniqueIds.begin(), uniqueIds.end(),
+                                   [&kept](const std::string& id) { return kept.count(id) > 0; }),
+                    uniqueIds.end());
+    if (uniqueIds.empty()) {
+        engine::log("DataBaseManage::delArchive: the store kept the programs; the server is not told");
+        return;
+    }
     // Until an upload without them is taken, a merge must not bring them back from the server.
     Deletions deletions = unconfirmedDeletions();
     deletions.uniqueIds.insert(uniqueIds.begin(), uniqueIds.end());

@@ -132,6 +132,9 @@ private:
     // them, each confirmed there by its unique id, or, when the list lacks one
     // of them or the table holds one elsewhere, every row with those unique ids.
     std::string rowsOf(const std::vector<std::string>& uniqueIds) const;
+    // The unique id and name of each row `where` picks, read back from the
+    // store; false when the store gave no answer.
+    static bool namesAt(const std::string& where, std::multimap<std::string, std::string>& names);
     // What freshSqLite(list) does for a list the load has just read: the rows
     // get their new numbers, dates and unique ids where they are, in one
     // checked transaction, without the documents crossing to the store again.

@@ -22,6 +22,7 @@
 #include "config/ArchiveDataBase.h"
 #include "config/DataBaseManage.h"
 #include "config/UpDataType.h"
+#include "bridge/LocalStorage.h"
 #include "engine/UserDefault.h"
 #include "java/ClassRegistry.h"
 #include "java/standins/StandIns.h"
@@ -29,6 +30,7 @@
 #include "program/editor/ProgrammingArchiveScene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
 
@@ -712,6 +714,106 @@ TEST_F(ArchiveSyncTest, AProgramDeletedWhileTheServerFailsStaysDeleted) {
         EXPECT_EQ(list->getListView()->getItems().size(), saveNext ? 2u : 1u);
         list->removeFromParent();
     }
+}
+
+// A rename or a delete the phone's store refuses (a full disk) changes nothing on the server
+// either: it keeps the program under its old name, and a later edit of it still reaches it.
+TEST_F(ArchiveSyncTest, ARenameOrADeleteTheStoreRefusesLeavesTheServersCopyAsThePhonesIs) {
+    saveLocally({archive("K", "kept", 1700000001), archive("R", "refused", 1700000002)});
+    server_.setArchives(kUser, UploadData::documentText(
+                                   {archive("K", "kept", 1700000001), archive("R", "refused", 1700000002)}));
+    ProgrammingArchiveScene* list = ProgrammingArchiveScene::create(true);
+    ASSERT_NE(list, nullptr);
+    scene()->addChild(list);
+    ASSERT_EQ(list->getListView()->getItems().size(), 2u);
+    auto refuse = [](const char* event) {
+        localStorageUpdate((std::string("CREATE TRIGGER full_disk BEFORE ") + event +
+                            " ON ArchiveTable BEGIN SELECT RAISE(FAIL,'database or disk is full'); END;")
+                               .c_str());
+    };
+    auto nameBox = [list]() -> engine::ui::EditBox* {
+        for (engine::ui::Widget* row : list->getListView()->getItems())
+            for (engine::Node* child : row->getChildren())
+                if (auto* box = dynamic_cast<engine::ui::EditBox*>(child); box && box->getName() == "R")
+                    return box;
+        return nullptr;
+    };
+    auto rename = [&](const std::string& to) {
+        engine::ui::EditBox* box = nameBox();
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(tap(box));
+        ASSERT_TRUE(box->isEditing());
+        for (std::size_t i = box->getText().size(); i > 0; --i) box->deleteBackward();
+        box->typeText(to);
+        box->pressReturn();
+    };
+    auto serverNames = [this] {
+        std::vector<std::string> out;
+        rapidjson::Document document;
+        document.Parse(server_.archivesOf(kUser).c_str());
+        if (!document.IsObject() || !document.HasMember("RootArray")) return out;
+        for (const rapidjson::Value& element : document["RootArray"].GetArray())
+            out.push_back(element["UniqueID"].GetString() + std::string("=") +
+                          element["ArchiveName"].GetString());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::string refusedText = "The program could not be saved; the saved copy is unchanged";
+    const std::vector<std::string> before{"K=kept", "R=refused"};
+
+    {
+        SCOPED_TRACE("a refused rename");
+        const std::size_t fetched = fetches();
+        refuse("UPDATE");
+        rename("renamed");
+        step(5);
+        EXPECT_EQ(dialogOver(list), refusedText);
+        closeDialogOver(list);
+        localStorageUpdate("DROP TRIGGER full_disk;");
+        settleUploads(0);
+        EXPECT_EQ(fetches(), fetched);
+        EXPECT_EQ(serverNames(), before);
+    }
+    {
+        SCOPED_TRACE("a refused delete");
+        const std::size_t fetched = fetches();
+        refuse("DELETE");
+        engine::ui::CheckBox* tick = nullptr;
+        for (engine::ui::Widget* row : list->getListView()->getItems()) {
+            auto* box =
+                dynamic_cast<engine::ui::CheckBox*>(row->getChildByTag(ProgrammingArchiveScene::kTickTag));
+            if (box && box->getName() == "R") tick = box;
+        }
+        ASSERT_NE(tick, nullptr);
+        ASSERT_TRUE(tap(tick));
+        ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kDeleteTag)));
+        PopMenu* confirmation = nullptr;
+        dialogOver(list, &confirmation);
+        ASSERT_NE(confirmation, nullptr);
+        ASSERT_TRUE(tap(byTag(confirmation, PopMenu::kConfirmButtonTag)));
+        step(5);
+        EXPECT_EQ(dialogOver(list), refusedText);
+        closeDialogOver(list);
+        localStorageUpdate("DROP TRIGGER full_disk;");
+        settleUploads(0);
+        EXPECT_EQ(fetches(), fetched);
+        EXPECT_EQ(serverNames(), before);
+        EXPECT_TRUE(table()->unconfirmedDeletions().uniqueIds.empty());
+        ASSERT_EQ(list->getListView()->getItems().size(), 2u);
+    }
+    {
+        SCOPED_TRACE("a later edit, then Synchronise");
+        const std::size_t uploaded = uploads();
+        rename("edited");
+        step(5);
+        EXPECT_EQ(dialogOver(list), "");
+        settleUploads(uploaded + 1);
+        EXPECT_EQ(serverNames(), (std::vector<std::string>{"K=kept", "R=edited"}));
+        ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kSyncTag)));
+        settleUploads(uploaded + 2);
+        EXPECT_EQ(serverNames(), (std::vector<std::string>{"K=kept", "R=edited"}));
+    }
+    list->removeFromParent();
 }
 
 TEST_F(ArchiveSyncTest, TheTableTellsTheSyncOfEachChange) {
