@@ -138,6 +138,23 @@ protected:
         auto* message = found ? partOf<engine::ui::Text>(found, PopMenu::kMessageTag) : nullptr;
         return found ? (message ? message->getString() : "<no message>") : "";
     }
+    // Ticks the row of `uniqueId`, presses Delete and confirms, each by finger.
+    void deleteByFinger(ProgrammingArchiveScene* list, const std::string& uniqueId) {
+        engine::ui::CheckBox* tick = nullptr;
+        for (engine::ui::Widget* row : list->getListView()->getItems()) {
+            auto* box =
+                dynamic_cast<engine::ui::CheckBox*>(row->getChildByTag(ProgrammingArchiveScene::kTickTag));
+            if (box && box->getName() == uniqueId) tick = box;
+        }
+        ASSERT_NE(tick, nullptr);
+        ASSERT_TRUE(tap(tick));
+        ASSERT_TRUE(tick->isSelected());
+        ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kDeleteTag)));
+        PopMenu* confirmation = nullptr;
+        dialogOver(list, &confirmation);
+        ASSERT_NE(confirmation, nullptr);
+        ASSERT_TRUE(tap(byTag(confirmation, PopMenu::kConfirmButtonTag)));
+    }
     // Closes the topmost dialog over `node` by its only button.
     void closeDialogOver(engine::Node* node) {
         PopMenu* open = nullptr;
@@ -429,21 +446,7 @@ TEST_F(ArchiveSyncTest, ServerProgramsWithoutIdsOfTheirOwnAreKeptApartAndDeleted
     EXPECT_EQ(stored.find("\"UniqueID\":\"\""), std::string::npos);
 
     // Tick "empty id" and delete it through the list's button and the confirmation.
-    engine::ui::CheckBox* tick = nullptr;
-    for (engine::ui::Widget* row : list->getListView()->getItems()) {
-        auto* box =
-            dynamic_cast<engine::ui::CheckBox*>(row->getChildByTag(ProgrammingArchiveScene::kTickTag));
-        if (box && box->getName() == idOf["empty id"]) tick = box;
-    }
-    ASSERT_NE(tick, nullptr);
-    ASSERT_TRUE(tap(tick));
-    ASSERT_TRUE(tick->isSelected());
-    ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kDeleteTag)));
-    PopMenu* confirmation = nullptr;
-    for (engine::Node* child : list->getChildren())
-        if (auto* menu = dynamic_cast<PopMenu*>(child)) confirmation = menu;
-    ASSERT_NE(confirmation, nullptr);
-    ASSERT_TRUE(tap(byTag(confirmation, PopMenu::kConfirmButtonTag)));
+    ASSERT_NO_FATAL_FAILURE(deleteByFinger(list, idOf["empty id"]));
     ASSERT_TRUE(waitFor([&] { return list->getListView()->getItems().size() == 4u; }));
     settleUploads(2);
     std::vector<std::string> left;
@@ -673,20 +676,7 @@ TEST_F(ArchiveSyncTest, AProgramDeletedWhileTheServerFailsStaysDeleted) {
 
         server_.answer("Archived", "archive_information", 500, "");
         const std::size_t fetched = fetches();
-        engine::ui::CheckBox* tick = nullptr;
-        for (engine::ui::Widget* row : list->getListView()->getItems()) {
-            auto* box =
-                dynamic_cast<engine::ui::CheckBox*>(row->getChildByTag(ProgrammingArchiveScene::kTickTag));
-            if (box && box->getName() == "D") tick = box;
-        }
-        ASSERT_NE(tick, nullptr);
-        ASSERT_TRUE(tap(tick));
-        ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kDeleteTag)));
-        PopMenu* confirmation = nullptr;
-        for (engine::Node* child : list->getChildren())
-            if (auto* menu = dynamic_cast<PopMenu*>(child)) confirmation = menu;
-        ASSERT_NE(confirmation, nullptr);
-        ASSERT_TRUE(tap(byTag(confirmation, PopMenu::kConfirmButtonTag)));
+        ASSERT_NO_FATAL_FAILURE(deleteByFinger(list, "D"));
         ASSERT_TRUE(waitFor([&] { return fetches() == fetched + 1; }));
         settleUploads(0);
         server_.clearAnswer("Archived", "archive_information");
@@ -778,19 +768,7 @@ TEST_F(ArchiveSyncTest, ARenameOrADeleteTheStoreRefusesLeavesTheServersCopyAsThe
         SCOPED_TRACE("a refused delete");
         const std::size_t fetched = fetches();
         refuse("DELETE");
-        engine::ui::CheckBox* tick = nullptr;
-        for (engine::ui::Widget* row : list->getListView()->getItems()) {
-            auto* box =
-                dynamic_cast<engine::ui::CheckBox*>(row->getChildByTag(ProgrammingArchiveScene::kTickTag));
-            if (box && box->getName() == "R") tick = box;
-        }
-        ASSERT_NE(tick, nullptr);
-        ASSERT_TRUE(tap(tick));
-        ASSERT_TRUE(tap(list->getChildByTag(ProgrammingArchiveScene::kDeleteTag)));
-        PopMenu* confirmation = nullptr;
-        dialogOver(list, &confirmation);
-        ASSERT_NE(confirmation, nullptr);
-        ASSERT_TRUE(tap(byTag(confirmation, PopMenu::kConfirmButtonTag)));
+        ASSERT_NO_FATAL_FAILURE(deleteByFinger(list, "R"));
         step(5);
         EXPECT_EQ(dialogOver(list), refusedText);
         closeDialogOver(list);

@@ -91,6 +91,23 @@ protected:
     WirelessCarClearConfigLayer* clearLayer() const {
         return dynamic_cast<WirelessCarClearConfigLayer*>(layer_->getChildByTag(Control::kClearConfigTag));
     }
+    // A saved car connected and started by finger (its guide seen before), then the settings
+    // hub opened by its button.
+    void openSettingsHub(WirelessCarSetLayer*& hub) {
+        savedCar();
+        engine::UserDefault::getInstance()->setIntegerForKey("CONTROL_KEY_GUIDE", 2);
+        ASSERT_NE(openWired(), nullptr);
+        ASSERT_NE(connect(), nullptr);
+        run(1.0);
+        ASSERT_TRUE(press(connect()->getRootNode(), "Button_connect"));
+        ASSERT_TRUE(runUntil([this]() { return layer_->getStartOverlay()->isVisible(); }, 12));
+        ASSERT_TRUE(press(layer_->getStartOverlay(), "Button_start"));
+        frame();
+        ASSERT_TRUE(tap(layer_->getButton(Control::kSettings)));
+        run(1.0);
+        hub = dynamic_cast<WirelessCarSetLayer*>(layer_->getChildByTag(Control::kSettingsTag));
+        ASSERT_NE(hub, nullptr);
+    }
     // A row of the hub's list is touched on its name.
     static engine::Node* rowText(WirelessCarSetLayer* hub, int row) {
         engine::Node* item = hub->getListView()->getItem(row);
@@ -179,20 +196,8 @@ TEST_F(CarWiring, TheStartButtonShowsTheControlGuideOnceAndTheHubOpensEachCarPan
 // The group panel, opened from the hub's row with the car linked, shows its servo and motor
 // rows whole inside the hub's box, each clear of the others.
 TEST_F(CarWiring, TheHubsGroupPanelShowsItsRowsWhole) {
-    savedCar();
-    engine::UserDefault::getInstance()->setIntegerForKey("CONTROL_KEY_GUIDE",
-                                                         2);  // the guide was seen before
-    ASSERT_NE(openWired(), nullptr);
-    ASSERT_NE(connect(), nullptr);
-    run(1.0);
-    ASSERT_TRUE(press(connect()->getRootNode(), "Button_connect"));
-    ASSERT_TRUE(runUntil([this]() { return layer_->getStartOverlay()->isVisible(); }, 12));
-    ASSERT_TRUE(press(layer_->getStartOverlay(), "Button_start"));
-    frame();
-    ASSERT_TRUE(tap(layer_->getButton(Control::kSettings)));
-    run(1.0);
-    auto* hub = dynamic_cast<WirelessCarSetLayer*>(layer_->getChildByTag(Control::kSettingsTag));
-    ASSERT_NE(hub, nullptr);
+    WirelessCarSetLayer* hub = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openSettingsHub(hub));
     ASSERT_TRUE(tap(rowText(hub, WirelessCarSetLayer::kGroup)));
     run(3.0);
     auto* group = dynamic_cast<WirelessDeviceGroup*>(hub->getShownPanel());
@@ -221,19 +226,8 @@ TEST_F(CarWiring, TheHubsGroupPanelShowsItsRowsWhole) {
 // The back key closes the group help as its exit button does; the hub under it stays open
 // for the next back key.
 TEST_F(CarWiring, TheBackKeyClosesTheGroupHelpAndLeavesTheHubOpen) {
-    savedCar();
-    engine::UserDefault::getInstance()->setIntegerForKey("CONTROL_KEY_GUIDE", 2);  // seen before
-    ASSERT_NE(openWired(), nullptr);
-    ASSERT_NE(connect(), nullptr);
-    run(1.0);
-    ASSERT_TRUE(press(connect()->getRootNode(), "Button_connect"));
-    ASSERT_TRUE(runUntil([this]() { return layer_->getStartOverlay()->isVisible(); }, 12));
-    ASSERT_TRUE(press(layer_->getStartOverlay(), "Button_start"));
-    frame();
-    ASSERT_TRUE(tap(layer_->getButton(Control::kSettings)));
-    run(1.0);
-    auto* hub = dynamic_cast<WirelessCarSetLayer*>(layer_->getChildByTag(Control::kSettingsTag));
-    ASSERT_NE(hub, nullptr);
+    WirelessCarSetLayer* hub = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openSettingsHub(hub));
     ASSERT_TRUE(tap(rowText(hub, WirelessCarSetLayer::kGroup)));
     frame();
     auto* group = dynamic_cast<WirelessDeviceGroup*>(hub->getShownPanel());
@@ -255,20 +249,8 @@ TEST_F(CarWiring, TheBackKeyClosesTheGroupHelpAndLeavesTheHubOpen) {
 // The preference panel, opened from the hub's row, lies wholly inside the hub's box: its
 // picture, title, switch and hint.
 TEST_F(CarWiring, TheHubsPreferencePanelStaysInsideTheBox) {
-    savedCar();
-    engine::UserDefault::getInstance()->setIntegerForKey("CONTROL_KEY_GUIDE",
-                                                         2);  // the guide was seen before
-    ASSERT_NE(openWired(), nullptr);
-    ASSERT_NE(connect(), nullptr);
-    run(1.0);
-    ASSERT_TRUE(press(connect()->getRootNode(), "Button_connect"));
-    ASSERT_TRUE(runUntil([this]() { return layer_->getStartOverlay()->isVisible(); }, 12));
-    ASSERT_TRUE(press(layer_->getStartOverlay(), "Button_start"));
-    frame();
-    ASSERT_TRUE(tap(layer_->getButton(Control::kSettings)));
-    run(1.0);
-    auto* hub = dynamic_cast<WirelessCarSetLayer*>(layer_->getChildByTag(Control::kSettingsTag));
-    ASSERT_NE(hub, nullptr);
+    WirelessCarSetLayer* hub = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openSettingsHub(hub));
     ASSERT_TRUE(tap(rowText(hub, WirelessCarSetLayer::kPreference)));
     run(0.5);
     auto* preference = dynamic_cast<WirelessPerfenceSetLayer*>(hub->getShownPanel());
