@@ -40,6 +40,23 @@ protected:
         frame();
         return add;
     }
+    // An old servo (1.0.0.5 on the server for it, 150 on the module) picked in the pop-up by
+    // finger, and the update it is offered at once accepted.
+    void acceptServoUpdate(popuptest::FirmwareServer& fw, const std::string& image,
+                           NewWirelessCarAddNewDevice*& add, sim::SimulatedModule*& servo) {
+        const std::string motorEntry = fw.entry(1, "1.0.0.3", "", "m");
+        const std::string servoEntry = fw.entry(2, "1.0.0.5", image, "servo notes");
+        fw.publish({motorEntry, servoEntry});
+        catalogue("[" + motorEntry + "," + servoEntry + "]");
+        servo = &newServo(7, {0, 1, 5, 0});
+        add = openAdd();
+        ASSERT_NE(add, nullptr);
+        pick(add, servo->config().address);
+        ASSERT_TRUE(runUntil(
+            [&] { return add->getChildByName(NewWirelessCarAddNewDevice::kUpdateOfferName) != nullptr; }));
+        ASSERT_TRUE(confirm(
+            dynamic_cast<PopMenu*>(add->getChildByName(NewWirelessCarAddNewDevice::kUpdateOfferName))));
+    }
     engine::ui::Widget* rowOf(NewWirelessCarAddNewDevice* add, const std::string& address) {
         for (engine::ui::Widget* row : add->getDeviceList()->getItems()) {
             auto* module = dynamic_cast<ConnectDeviceInfo*>(row->getUserObject());
@@ -272,18 +289,10 @@ TEST_F(AddModule, TheVersionDecidesBetweenOfferSerialCheckAndMeshData) {
 TEST_F(AddModule, TheBackKeyClosesTheUpdatePopupOpenedInsideIt) {
     popuptest::FirmwareServer fw;
     const std::string image("\x01\x00\x00\x05\x42\x42", 6);
-    const std::string motorEntry = fw.entry(1, "1.0.0.3", "", "m");
-    const std::string servoEntry = fw.entry(2, "1.0.0.5", image, "servo notes");
-    fw.publish({motorEntry, servoEntry});
-    catalogue("[" + motorEntry + "," + servoEntry + "]");
-    sim::SimulatedModule& servo = newServo(7, {0, 1, 5, 0});  // 150: offered at once
-    NewWirelessCarAddNewDevice* add = openAdd();
-    ASSERT_NE(add, nullptr);
-    pick(add, servo.config().address);
-    ASSERT_TRUE(runUntil(
-        [&] { return add->getChildByName(NewWirelessCarAddNewDevice::kUpdateOfferName) != nullptr; }));
-    ASSERT_TRUE(
-        confirm(dynamic_cast<PopMenu*>(add->getChildByName(NewWirelessCarAddNewDevice::kUpdateOfferName))));
+    NewWirelessCarAddNewDevice* add = nullptr;
+    sim::SimulatedModule* picked = nullptr;
+    ASSERT_NO_FATAL_FAILURE(acceptServoUpdate(fw, image, add, picked));
+    sim::SimulatedModule& servo = *picked;
     ASSERT_NE(add->getChildByName(WirelessDeviceUpdateLayer::kSmallName), nullptr);
     testsupport::sendBackKey();
     frame();
@@ -295,18 +304,10 @@ TEST_F(AddModule, TheBackKeyClosesTheUpdatePopupOpenedInsideIt) {
 TEST_F(AddModule, AnOldModuleIsUpdatedFromThePopupAndItsRestartReported) {
     popuptest::FirmwareServer fw;
     const std::string image("\x01\x00\x00\x05\x42\x42", 6);
-    const std::string motorEntry = fw.entry(1, "1.0.0.3", "", "m");
-    const std::string servoEntry = fw.entry(2, "1.0.0.5", image, "servo notes");
-    fw.publish({motorEntry, servoEntry});
-    catalogue("[" + motorEntry + "," + servoEntry + "]");
-    sim::SimulatedModule& servo = newServo(7, {0, 1, 5, 0});  // 150: offered at once
-    NewWirelessCarAddNewDevice* add = openAdd();
-    ASSERT_NE(add, nullptr);
-    pick(add, servo.config().address);
-    ASSERT_TRUE(runUntil(
-        [&] { return add->getChildByName(NewWirelessCarAddNewDevice::kUpdateOfferName) != nullptr; }));
-    ASSERT_TRUE(
-        confirm(dynamic_cast<PopMenu*>(add->getChildByName(NewWirelessCarAddNewDevice::kUpdateOfferName))));
+    NewWirelessCarAddNewDevice* add = nullptr;
+    sim::SimulatedModule* picked = nullptr;
+    ASSERT_NO_FATAL_FAILURE(acceptServoUpdate(fw, image, add, picked));
+    sim::SimulatedModule& servo = *picked;
     auto* update =
         dynamic_cast<WirelessDeviceUpdateLayer*>(add->getChildByName(WirelessDeviceUpdateLayer::kSmallName));
     ASSERT_NE(update, nullptr);
