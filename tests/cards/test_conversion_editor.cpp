@@ -74,6 +74,18 @@ protected:
         }
         return out;
     }
+    // The canvas's card program saved, read back and converted; `converted` gets the
+    // instructions the blocks compile to.
+    void convertCanvas(std::vector<std::string>& converted) {
+        rapidjson::Document document;
+        ASSERT_TRUE(carddocument::read(
+            document, carddocument::write(ElementOperation::getInstance()->getStartElement())));
+        ChangeNewElement conversion;
+        ElementBase* first = conversion.getFirstElement(document);
+        ASSERT_NE(first, nullptr);
+        engine::Director::getInstance()->getRunningScene()->addChild(first);
+        converted = blocks(first);
+    }
     static std::vector<std::string> blocks(ElementBase* first) {
         std::vector<std::string> out;
         ProgramCompiler::Result result = ProgramCompiler::compile(first);
@@ -247,14 +259,9 @@ TEST_F(CardProgramEditorTest, AConvertedProgramDownloadsWhatTheCardProgramDid) {
         ElementOperation::getInstance()->removeAllElementUnits();
         program.build();
         const std::vector<std::string> cards = parsed(pd()->logicReturn());
-        rapidjson::Document document;
-        ASSERT_TRUE(carddocument::read(
-            document, carddocument::write(ElementOperation::getInstance()->getStartElement())));
-        ChangeNewElement conversion;
-        ElementBase* first = conversion.getFirstElement(document);
-        ASSERT_NE(first, nullptr);
-        engine::Director::getInstance()->getRunningScene()->addChild(first);
-        EXPECT_EQ(blocks(first), cards);
+        std::vector<std::string> converted;
+        ASSERT_NO_FATAL_FAILURE(convertCanvas(converted));
+        EXPECT_EQ(converted, cards);
     }
 }
 
@@ -264,14 +271,8 @@ TEST_F(CardProgramEditorTest, AConvertedLoopKeepsItsEndBeforeTheNextCard) {
     loop->getElementImages()[0]->setChildrenElement(card(12));
     below({start(), loop, card(17)});
     const std::vector<std::string> cards = parsed(pd()->logicReturn());
-    rapidjson::Document document;
-    ASSERT_TRUE(carddocument::read(document,
-                                   carddocument::write(ElementOperation::getInstance()->getStartElement())));
-    ChangeNewElement conversion;
-    ElementBase* first = conversion.getFirstElement(document);
-    ASSERT_NE(first, nullptr);
-    engine::Director::getInstance()->getRunningScene()->addChild(first);
-    std::vector<std::string> converted = blocks(first);
+    std::vector<std::string> converted;
+    ASSERT_NO_FATAL_FAILURE(convertCanvas(converted));
     ASSERT_EQ(converted.size(), cards.size());
     // The block generation writes its own code for a counted loop's end (A3 A1 against
     // the statement text's A3 A0); every other byte is the same.
@@ -291,14 +292,8 @@ TEST_F(CardProgramEditorTest, AConvertedTimedLoopRunsAsLongAsTheCardLoop) {
         loop->getElementImages()[0]->setChildrenElement(card(17));
         below({start(), loop, card(12)});
         const std::vector<std::string> cards = parsed(pd()->logicReturn());
-        rapidjson::Document document;
-        ASSERT_TRUE(carddocument::read(
-            document, carddocument::write(ElementOperation::getInstance()->getStartElement())));
-        ChangeNewElement conversion;
-        ElementBase* first = conversion.getFirstElement(document);
-        ASSERT_NE(first, nullptr);
-        engine::Director::getInstance()->getRunningScene()->addChild(first);
-        std::vector<std::string> converted = blocks(first);
+        std::vector<std::string> converted;
+        ASSERT_NO_FATAL_FAILURE(convertCanvas(converted));
         ASSERT_EQ(converted.size(), cards.size());
         // The block generation marks its timed loop its own way (its begin's sixth byte 01,
         // its end A3 C1 against the statement text's A3 C0); every other byte is the same.
